@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// The `search` command: matching names under a folder, 64 levels deep.
+namespace CLISearch {
+
+/// Prints one line per match ("dir " or "file", the size in a column of 10, the path),
+/// then an empty line and the count; or the no-match line, or the usage line with fewer
+/// than two arguments.
+void run(const std::vector<std::string>& args);
+
+} // namespace CLISearch

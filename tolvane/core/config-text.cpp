@@ -1,0 +1,75 @@
+#include "tolvane/core/config-text.h"
+
+#include "tolvane/platform/text.h"
+
+#include <charconv>
+
+std::vector<std::string_view> configLines(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (true) {
+        const auto lf = text.find('\n', start);
+        if (lf == std::string_view::npos) {
+            lines.push_back(text.substr(start));
+            return lines;
+        }
+        lines.push_back(text.substr(start, lf - start));
+        start = lf + 1;
+    }
+}
+
+std::optional<ConfigPair> configKeyValue(std::string_view rawLine)
+{
+    const std::string_view line = textTrimBlanks(rawLine);
+    if (line.starts_with('#'))
+        return std::nullopt;
+    const auto eq = line.find('=');
+    if (eq == std::string_view::npos)
+        return std::nullopt;
+    ConfigPair pair;
+    pair.key = textTrimBlanks(line.substr(0, eq));
+    const std::string_view raw = textTrimBlanks(line.substr(eq + 1));
+    if (raw.starts_with('"')) {
+        const auto close = raw.find('"', 1);
+        if (close != std::string_view::npos) {
+            pair.value = std::string(raw.substr(1, close - 1));
+            pair.quoted = true;
+            return pair;
+        }
+    }
+    const auto hash = raw.find('#');
+    pair.value = std::string(textTrimBlanks(raw.substr(0, hash)));
+    return pair;
+}
+
+std::optional<std::int64_t> configParseInteger(std::string_view text)
+{
+    const bool negative = text.starts_with('-');
+    if (negative || text.starts_with('+'))
+        text.remove_prefix(1);
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    // Parse the digits with their sign, so that the most negative value still fits.
+    std::string digits = negative ? "-" : "";
+    digits.append(text);
+    std::int64_t value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
+    if (ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+std::string configQuotable(std::string_view text)
+{
+    std::string out(text);
+    for (char& ch : out) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (ch == '"')
+            ch = '\'';
+        else if (byte < 0x20 || byte == 0x7F)
+            ch = ' ';
+    }
+    return out;
+}

@@ -1,0 +1,22 @@
+// The process entry of the one executable: a command-line tool when the first argument
+// is a command word, else the desktop program.
+
+#include "tolvane/core/cli-print.h"
+#include "tolvane/core/cli-router.h"
+#include "tolvane/core/launch.h"
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::vector<std::string> args = launchStripFlags(launchDropProcessSerial(arguments));
+    if (CLIRouter::run(args)) {
+        cliFlush();
+        std::exit(CLIRouter::exitStatus());
+    }
+    const std::vector<std::string> folders = launchFolderPaths(args);
+    (void)folders;
+    cliLine("tolvane: the window is not available in this build yet");
+    return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "tolvane/core/dir-node.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+/// Turns folders into `DirNode` trees with the POSIX directory calls and one status read
+/// per entry. Runs on the calling thread; reads `Settings::current()` for hidden names and
+/// the sibling order.
+namespace Scanner {
+
+/// The folder node for `path` with its children read `depth` levels deep. A path that
+/// cannot be read (missing, a file, no permission) gives a node without children whose
+/// `childrenLoaded` stays false. A deep read does not descend into a folder that is
+/// already on its own path from `path` (a link back to an ancestor): that folder is
+/// listed without children. Never fails.
+DirNodePtr scan(const std::string& path, int depth);
+
+/// One child node for the entry `name` at `path`, `dType` being the directory entry's type.
+/// With `dirFd` the entry's status is read relative to that open folder.
+DirNodePtr makeNode(const std::string& name, const std::string& path, std::uint8_t dType, int dirFd = -1);
+
+} // namespace Scanner
+
+namespace NodeMetadata {
+
+/// The kind text of a file name: the upper-cased extension and " file", else "Document".
+std::string extKind(const std::string& name);
+
+} // namespace NodeMetadata
+
+/// A new list of `nodes` in display order: at the computer root by size, largest first;
+/// elsewhere by the settings' folders-first, key and direction, ties by name. Stable.
+std::vector<DirNodePtr> sortNodes(const std::vector<DirNodePtr>& nodes, bool atComputerRoot);
+
+namespace Filter {
+
+/// Appends, depth first and the node before its children, every node of the loaded tree
+/// whose lower-cased name contains `query`. Loads nothing; an empty query matches nothing.
+void walk(const DirNodePtr& node, const std::string& query, std::vector<DirNodePtr>& results);
+
+} // namespace Filter

@@ -1,0 +1,172 @@
+#include "tolvane/core/settings.h"
+
+#include "tolvane/core/config-text.h"
+#include "tolvane/platform/file-io.h"
+#include "tolvane/platform/paths.h"
+#include "tolvane/platform/text.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+namespace {
+
+constexpr std::string_view kInfoPrefix = "info_";
+constexpr std::string_view kInfoComment = "   # size info modules (tolvane infos)";
+
+const char* boolText(bool value)
+{
+    return value ? "true" : "false";
+}
+
+void applyPair(TolvaneSettings& s, std::string_view key, const std::string& value)
+{
+    const bool isTrue = value == "true";
+    if (key == "show_hidden")
+        s.showHidden = isTrue;
+    else if (key == "ascending")
+        s.ascending = isTrue;
+    else if (key == "folders_first")
+        s.foldersFirst = isTrue;
+    else if (key == "show_recent")
+        s.showRecent = isTrue;
+    else if (key == "show_downloads")
+        s.showDownloads = isTrue;
+    else if (key == "sort_by") {
+        if (value == "name" || value == "date" || value == "size" || value == "kind")
+            s.sortBy = value;
+    } else if (key == "recent_count") {
+        const auto number = configParseInteger(value);
+        s.recentCount = number ? std::clamp<std::int64_t>(*number, 0, 50) : 8;
+    } else if (key == "drives_title" || key == "items_title" || key == "favorites_title" ||
+               key == "recent_title") {
+        if (value.empty())
+            return;
+        if (key == "drives_title")
+            s.drivesTitle = value;
+        else if (key == "items_title")
+            s.itemsTitle = value;
+        else if (key == "favorites_title")
+            s.favoritesTitle = value;
+        else
+            s.recentTitle = value;
+    } else if (key.starts_with(kInfoPrefix)) {
+        s.infoOn[std::string(key.substr(kInfoPrefix.size()))] = isTrue;
+    }
+}
+
+std::string quoted(std::string_view text)
+{
+    return "\"" + configQuotable(text) + "\"";
+}
+
+/// The live record. Readers on any thread take the pointer under the mutex and keep
+/// their snapshot; the main thread publishes a changed copy.
+struct LiveSettings {
+    std::mutex mutex;
+    std::shared_ptr<const TolvaneSettings> record;
+};
+
+LiveSettings& live()
+{
+    static LiveSettings s_live;
+    return s_live;
+}
+
+} // namespace
+
+std::string settingsPath()
+{
+    if (const char* env = std::getenv("TOLVANE_SETTINGS"))
+        return env;
+    return pathHome() + "/.tolvane/settings.toml";
+}
+
+TolvaneSettings settingsParse(std::string_view text)
+{
+    TolvaneSettings s;
+    for (const std::string_view line : configLines(text)) {
+        const auto pair = configKeyValue(line);
+        if (pair)
+            applyPair(s, pair->key, pair->value);
+    }
+    return s;
+}
+
+TolvaneSettings settingsLoad()
+{
+    const auto text = fileReadAll(settingsPath());
+    if (!text || !textIsValidUtf8(*text))
+        return {};
+    return settingsParse(*text);
+}
+
+std::string settingsText(const TolvaneSettings& s)
+{
+    std::string t;
+    t += "# Tolvane settings \xE2\x80\x94 edited by Tolvane \xE2\x86\x92 Settings\xE2\x80\xA6, or by hand.\n";
+    t += std::string("show_hidden = ") + boolText(s.showHidden) + "\n";
+    t += "sort_by = " + quoted(s.sortBy) + "        # name | date | size | kind\n";
+    t += std::string("ascending = ") + boolText(s.ascending) + "\n";
+    t += std::string("folders_first = ") + boolText(s.foldersFirst) + "\n";
+    t += std::string("show_recent = ") + boolText(s.showRecent) + "\n";
+    t += "recent_count = " + std::to_string(s.recentCount) + "\n";
+    t += "drives_title = " + quoted(s.drivesTitle) + "\n";
+    t += "items_title = " + quoted(s.itemsTitle) + "\n";
+    t += "favorites_title = " + quoted(s.favoritesTitle) + "\n";
+    t += "recent_title = " + quoted(s.recentTitle) + "\n";
+    t += std::string("show_downloads = ") + boolText(s.showDownloads) + "\n";
+    if (s.infoOn.empty()) {
+        t += std::string(kInfoComment) + "\n";
+    } else {
+        std::size_t i = 0;
+        for (const auto& [key, on] : s.infoOn) {
+            t += std::string(kInfoPrefix) + key + " = " + boolText(on);
+            if (++i == s.infoOn.size())
+                t += kInfoComment;
+            t += "\n";
+        }
+    }
+    return t;
+}
+
+void settingsSave(const TolvaneSettings& s)
+{
+    const std::string path = settingsPath();
+    if (path.empty())
+        return;
+    const std::string folder = pathDeletingLastComponent(path);
+    if (!folder.empty())
+        dirCreateAll(folder);
+    fileWriteAtomic(path, settingsText(s));
+}
+
+namespace Settings {
+
+std::shared_ptr<const TolvaneSettings> current()
+{
+    // One-time load, safe against concurrent first use.
+    static const bool s_loaded = [] {
+        auto record = std::make_shared<const TolvaneSettings>(settingsLoad());
+        std::lock_guard lock(live().mutex);
+        if (!live().record)
+            live().record = std::move(record);
+        return true;
+    }();
+    (void)s_loaded;
+    std::lock_guard lock(live().mutex);
+    return live().record;
+}
+
+std::shared_ptr<const TolvaneSettings> change(const std::function<void(TolvaneSettings&)>& edit)
+{
+    TolvaneSettings copy = *current();
+    edit(copy);
+    auto record = std::make_shared<const TolvaneSettings>(std::move(copy));
+    std::lock_guard lock(live().mutex);
+    live().record = record;
+    return record;
+}
+
+} // namespace Settings

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+/// The application's settings, kept in settings.toml.
+struct TolvaneSettings {
+    bool showHidden = false;              ///< list names beginning with "."
+    std::string sortBy = "name";          ///< "name", "date", "size" or "kind"
+    bool ascending = true;                ///< direction of the sort key
+    bool foldersFirst = true;             ///< folders before files
+    bool showRecent = true;               ///< show the recent-folders section
+    std::int64_t recentCount = 8;         ///< 0 to 50 recent folders
+    std::string drivesTitle = "Drives";   ///< title of the drives card and section
+    std::string itemsTitle = "{folder}";  ///< title of a folder's own items; "{folder}" is its name
+    std::string favoritesTitle = "Favorites";
+    std::string recentTitle = "Recent";
+    bool showDownloads = true;            ///< show the Downloads cards
+    std::map<std::string, bool> infoOn;   ///< info module key -> on; an absent key counts as on
+
+    bool operator==(const TolvaneSettings&) const = default;
+};
+
+/// The settings file: $TOLVANE_SETTINGS when set (even when empty), else ~/.tolvane/settings.toml.
+std::string settingsPath();
+
+/// The defaults overridden by what the text of a settings file says.
+TolvaneSettings settingsParse(std::string_view text);
+
+/// The settings as the file at `settingsPath()` says; the defaults when it cannot be read
+/// or is not UTF-8.
+TolvaneSettings settingsLoad();
+
+/// The whole text of the settings file for `settings`.
+std::string settingsText(const TolvaneSettings& settings);
+
+/// Writes the whole record to `settingsPath()` atomically, creating its folder. Failures
+/// are ignored: the record in memory stays as it is.
+void settingsSave(const TolvaneSettings& settings);
+
+/// The one live settings record of the process, loaded from the file on first use.
+namespace Settings {
+
+/// A consistent snapshot of the live record, safe to read from any thread. It never
+/// changes; a later change publishes a new record.
+std::shared_ptr<const TolvaneSettings> current();
+
+/// Changes the live record on the main thread: `edit` receives a copy, which then
+/// replaces the live record as one step. Returns the new record; callers that keep the
+/// change call `settingsSave` with it.
+std::shared_ptr<const TolvaneSettings> change(const std::function<void(TolvaneSettings&)>& edit);
+
+} // namespace Settings

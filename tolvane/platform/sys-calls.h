@@ -1,0 +1,33 @@
+#pragma once
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <cstdio>
+#include <unistd.h>
+
+/// The system calls through which the program reads folders and writes files. Tests
+/// replace entries to inject failures (EACCES on a folder, ENOSPC on a write) that cannot
+/// be produced for real when the tests run as root.
+struct SysCalls {
+    DIR* (*opendir)(const char* path) = ::opendir;
+    int (*fstatat)(int dirFd, const char* name, struct stat* st, int flags) = ::fstatat;
+    int (*stat)(const char* path, struct stat* st) = ::stat;
+    ssize_t (*write)(int fd, const void* data, size_t size) = ::write;
+    int (*rename)(const char* from, const char* to) = ::rename;
+};
+
+/// The calls in use. Replaced only by tests, before any other thread runs.
+SysCalls& sysCalls();
+
+/// Installs a changed copy of the calls for the lifetime of the object.
+class SysCallsOverride final {
+public:
+    explicit SysCallsOverride(const SysCalls& calls) : m_saved(sysCalls()) { sysCalls() = calls; }
+    ~SysCallsOverride() { sysCalls() = m_saved; }
+    SysCallsOverride(const SysCallsOverride&) = delete;
+    SysCallsOverride& operator=(const SysCallsOverride&) = delete;
+
+private:
+    SysCalls m_saved;
+};
