@@ -9,27 +9,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <numeric>
+#include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
 
+using Scanner::FolderId;
+
 namespace {
-
-/// A folder on the way from the root of a deep read down to the folder being read.
-struct FolderId {
-    dev_t dev;
-    ino_t ino;
-    bool operator==(const FolderId&) const = default;
-};
-
-struct Entry {
-    std::string name;
-    std::uint8_t type;
-};
-
-struct ReadContext {
-    bool showHidden;
-    std::vector<FolderId> ancestors;
-};
 
 std::string childPath(const std::string& path, const std::string& name)
 {
@@ -58,63 +44,27 @@ DirNodePtr nodeFromStatus(const std::string& name, std::string path, std::uint8_
     return DirNode::make(name, std::move(path), isDir, size, date, std::move(kind));
 }
 
-/// Fills `parent.children` from the folder at `path`, `remaining` levels deep.
-void readChildren(DirNode& parent, const std::string& path, int remaining, ReadContext& context)
+/// Fills `parent.children` from the folder at `path`, `remaining` levels deep. A folder
+/// that is already on the way down from the root (a link back to an ancestor) is listed
+/// but not read again, so links cannot make the read loop.
+void readChildren(DirNode& parent, int remaining, bool showHidden, std::vector<FolderId>& ancestors)
 {
-    DIR* dir = sysCalls().opendir(path.c_str());
-    if (dir == nullptr)
+    Scanner::FolderListing listing = Scanner::readFolder(parent.path, showHidden);
+    if (!listing.readable)
         return;
-    const int fd = ::dirfd(dir);
-    struct stat self {};
-    const bool haveSelf = ::fstat(fd, &self) == 0;
-    if (haveSelf)
-        context.ancestors.push_back({self.st_dev, self.st_ino});
-
-    // Every entry's status is read while the folder is open (relative to it, which spares
-    // the kernel a walk down the whole path); deeper folders are read after it is closed,
-    // so a deep read holds one open folder at a time.
-    struct Pending {
-        std::size_t index;
-        FolderId id;
-    };
-    std::vector<DirNodePtr> children;
-    std::vector<Pending> deeper;
-    while (dirent* entry = ::readdir(dir)) {
-        const char* name = entry->d_name;
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
-            continue;
-        if (name[0] == '.' && !context.showHidden)
-            continue;
-        std::uint8_t type = entry->d_type;
-        struct stat st {};
-        const bool haveStatus = sysCalls().fstatat(fd, name, &st, 0) == 0;
-        if (type == DT_UNKNOWN) {
-            // Some file systems leave the type out of their entries; ask for it.
-            struct stat own {};
-            if (::fstatat(fd, name, &own, AT_SYMLINK_NOFOLLOW) == 0)
-                type = S_ISLNK(own.st_mode) ? DT_LNK : S_ISDIR(own.st_mode) ? DT_DIR : DT_REG;
+    if (remaining >= 2) {
+        ancestors.push_back(listing.self);
+        for (std::size_t i = 0; i < listing.children.size(); ++i) {
+            DirNode& child = *listing.children[i];
+            if (!child.isDir)
+                continue;
+            if (std::find(ancestors.begin(), ancestors.end(), listing.ids[i]) == ancestors.end())
+                readChildren(child, remaining - 1, showHidden, ancestors);
+            child.childrenLoaded = true;
         }
-        DirNodePtr child = nodeFromStatus(name, childPath(path, name), type, haveStatus ? &st : nullptr);
-        if (child->isDir && remaining >= 2)
-            deeper.push_back({children.size(), {st.st_dev, st.st_ino}});
-        else
-            child->childrenLoaded = !child->isDir;
-        children.push_back(std::move(child));
+        ancestors.pop_back();
     }
-    ::closedir(dir);
-
-    for (const Pending& pending : deeper) {
-        DirNode& child = *children[pending.index];
-        const bool loops = std::find(context.ancestors.begin(), context.ancestors.end(), pending.id) !=
-                           context.ancestors.end();
-        if (!loops)
-            readChildren(child, child.path, remaining - 1, context);
-        child.childrenLoaded = true;
-    }
-    if (haveSelf)
-        context.ancestors.pop_back();
-
-    parent.children = sortNodes(children, parent.path == "/");
+    parent.children = std::move(listing.children);
     parent.childrenLoaded = true;
 }
 
@@ -129,10 +79,59 @@ DirNodePtr scan(const std::string& path, int depth)
         name = path;
     DirNodePtr node = DirNode::make(std::move(name), path, true, 0);
     if (depth >= 1) {
-        ReadContext context{Settings::current()->showHidden, {}};
-        readChildren(*node, path, depth, context);
+        std::vector<FolderId> ancestors;
+        readChildren(*node, depth, Settings::current()->showHidden, ancestors);
     }
     return node;
+}
+
+FolderListing readFolder(const std::string& path, bool showHidden)
+{
+    FolderListing listing;
+    DIR* dir = sysCalls().opendir(path.c_str());
+    if (dir == nullptr)
+        return listing;
+    listing.readable = true;
+    const int fd = ::dirfd(dir);
+    struct stat self {};
+    if (::fstat(fd, &self) == 0)
+        listing.self = {static_cast<std::uint64_t>(self.st_dev), static_cast<std::uint64_t>(self.st_ino)};
+
+    // Statuses are read relative to the open folder, which spares the kernel a walk down
+    // the whole path for every entry.
+    std::vector<DirNodePtr> children;
+    std::unordered_map<const DirNode*, FolderId> ids;
+    while (dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
+            continue;
+        if (name[0] == '.' && !showHidden)
+            continue;
+        std::uint8_t type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            // Some file systems leave the type out of their entries; ask for it.
+            struct stat own {};
+            if (::fstatat(fd, name, &own, AT_SYMLINK_NOFOLLOW) == 0)
+                type = S_ISLNK(own.st_mode) ? DT_LNK : S_ISDIR(own.st_mode) ? DT_DIR : DT_REG;
+        }
+        struct stat st {};
+        const bool haveStatus = sysCalls().fstatat(fd, name, &st, 0) == 0;
+        DirNodePtr child = nodeFromStatus(name, childPath(path, name), type, haveStatus ? &st : nullptr);
+        child->childrenLoaded = !child->isDir;
+        if (haveStatus)
+            ids.emplace(child.get(),
+                             FolderId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
+        children.push_back(std::move(child));
+    }
+    ::closedir(dir);
+
+    listing.children = sortNodes(children, path == "/");
+    listing.ids.reserve(listing.children.size());
+    for (const DirNodePtr& child : listing.children) {
+        const auto it = ids.find(child.get());
+        listing.ids.push_back(it == ids.end() ? FolderId{} : it->second);
+    }
+    return listing;
 }
 
 DirNodePtr makeNode(const std::string& name, const std::string& path, std::uint8_t dType, int dirFd)
@@ -220,11 +219,16 @@ std::vector<DirNodePtr> sortNodes(const std::vector<DirNodePtr>& nodes, bool atC
 
 namespace Filter {
 
+bool nameMatches(const std::string& name, const std::string& query)
+{
+    return !query.empty() && textLower(name).find(query) != std::string::npos;
+}
+
 void walk(const DirNodePtr& node, const std::string& query, std::vector<DirNodePtr>& results)
 {
     if (!node)
         return;
-    if (!query.empty() && textLower(node->name).find(query) != std::string::npos)
+    if (nameMatches(node->name, query))
         results.push_back(node);
     for (const DirNodePtr& child : node->children)
         walk(child, query, results);

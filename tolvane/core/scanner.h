@@ -18,6 +18,25 @@ namespace Scanner {
 /// listed without children. Never fails.
 DirNodePtr scan(const std::string& path, int depth);
 
+/// The identity of a folder on its file system.
+struct FolderId {
+    std::uint64_t dev = 0;
+    std::uint64_t ino = 0;
+    bool operator==(const FolderId&) const = default;
+};
+
+/// One folder read one level deep.
+struct FolderListing {
+    bool readable = false;            ///< false when the folder could not be opened
+    FolderId self;                    ///< the folder's own identity
+    std::vector<DirNodePtr> children; ///< in display order, `childrenLoaded` as a one-level read leaves it
+    std::vector<FolderId> ids;        ///< the identity of each child (zero when its status is unknown)
+};
+
+/// Reads the folder at `path` one level deep, with hidden names as `showHidden` says and
+/// the children in `sortNodes` order. The building block of every scan.
+FolderListing readFolder(const std::string& path, bool showHidden);
+
 /// One child node for the entry `name` at `path`, `dType` being the directory entry's type.
 /// With `dirFd` the entry's status is read relative to that open folder.
 DirNodePtr makeNode(const std::string& name, const std::string& path, std::uint8_t dType, int dirFd = -1);
@@ -36,6 +55,9 @@ std::string extKind(const std::string& name);
 std::vector<DirNodePtr> sortNodes(const std::vector<DirNodePtr>& nodes, bool atComputerRoot);
 
 namespace Filter {
+
+/// True when the lower-cased `name` contains `query` (already lower-cased and not empty).
+bool nameMatches(const std::string& name, const std::string& query);
 
 /// Appends, depth first and the node before its children, every node of the loaded tree
 /// whose lower-cased name contains `query`. Loads nothing; an empty query matches nothing.
