@@ -1,7 +1,9 @@
 #include "tolvane/core/cli-router.h"
 
+#include "tolvane/core/cli-info.h"
 #include "tolvane/core/cli-print.h"
 #include "tolvane/core/cli-search.h"
+#include "tolvane/core/cli-trash.h"
 
 #include <functional>
 #include <string_view>
@@ -29,9 +31,9 @@ const std::vector<Command>& commands()
 {
     static const std::vector<Command> s_commands = {
         {"list", unavailable("list")},
-        {"info", unavailable("info")},
+        {"info", CLIInfo::run},
         {"search", CLISearch::run},
-        {"trash", unavailable("trash")},
+        {"trash", CLITrash::run},
         {"volumes", unavailable("volumes")},
         {"peek-styles", unavailable("peek-styles")},
         {"infos", unavailable("infos")},

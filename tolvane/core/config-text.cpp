@@ -3,6 +3,9 @@
 #include "tolvane/platform/text.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
 
 std::vector<std::string_view> configLines(std::string_view text)
 {
@@ -59,6 +62,34 @@ std::optional<std::int64_t> configParseInteger(std::string_view text)
     if (ec != std::errc() || ptr != end)
         return std::nullopt;
     return value;
+}
+
+std::optional<double> configParseDouble(std::string_view text)
+{
+    if (text.empty())
+        return std::nullopt;
+    const auto first = static_cast<unsigned char>(text.front());
+    if (first <= 0x20 || first == 0x7F)
+        return std::nullopt;
+    // strtod skips leading white space and follows the process locale; the text is
+    // checked above, and the C locale keeps the decimal point a point.
+    static const locale_t s_cLocale = ::newlocale(LC_ALL_MASK, "C", nullptr);
+    const std::string copy(text);
+    char* end = nullptr;
+    const double value = ::strtod_l(copy.c_str(), &end, s_cLocale);
+    if (end != copy.c_str() + copy.size())
+        return std::nullopt;
+    return value;
+}
+
+std::string configDoubleText(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text(buffer, result.ptr);
+    if (std::isfinite(value) && text.find_first_of(".e") == std::string::npos)
+        text += ".0";
+    return text;
 }
 
 std::string configQuotable(std::string_view text)

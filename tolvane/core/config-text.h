@@ -28,6 +28,15 @@ std::optional<ConfigPair> configKeyValue(std::string_view line);
 /// A decimal integer: an optional "+" or "-" and digits only, within 64 bits.
 std::optional<std::int64_t> configParseInteger(std::string_view text);
 
+/// A number as the C library's `strtod` reads it in the C locale, when it takes up the
+/// whole text. Empty text and text that begins with a blank or a control character give
+/// nothing.
+std::optional<double> configParseDouble(std::string_view text);
+
+/// The shortest decimal text that reads back as `value`; a whole number keeps one
+/// decimal ("0.58", "1.0", "0.0").
+std::string configDoubleText(double value);
+
 /// `text` made safe to stand between double quotes in a file without escapes: each
 /// double quote becomes an apostrophe and each line break or other control character a
 /// blank, so the value can neither end early nor spill into the next line.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <cstdio>
@@ -10,11 +11,15 @@
 /// replace entries to inject failures (EACCES on a folder, ENOSPC on a write) that cannot
 /// be produced for real when the tests run as root.
 struct SysCalls {
+    int (*open)(const char* path, int flags, ...) = ::open;
     DIR* (*opendir)(const char* path) = ::opendir;
     int (*fstatat)(int dirFd, const char* name, struct stat* st, int flags) = ::fstatat;
     int (*stat)(const char* path, struct stat* st) = ::stat;
+    int (*lstat)(const char* path, struct stat* st) = ::lstat;
     ssize_t (*write)(int fd, const void* data, size_t size) = ::write;
     int (*rename)(const char* from, const char* to) = ::rename;
+    int (*renameat2)(int fromDirFd, const char* from, int toDirFd, const char* to,
+                     unsigned flags) = ::renameat2;
 };
 
 /// The calls in use. Replaced only by tests, before any other thread runs.

@@ -338,3 +338,13 @@ std::string textValidUtf8(std::string_view text)
     });
     return out;
 }
+
+std::u32string textScalars(std::string_view text)
+{
+    std::u32string out;
+    out.reserve(text.size());
+    forEachCodePoint(text, [&](UChar32 c, std::string_view) {
+        out.push_back(c < 0 ? U'\uFFFD' : static_cast<char32_t>(c));
+    });
+    return out;
+}

@@ -49,3 +49,6 @@ std::string textForTerminal(std::string_view text);
 
 /// `text` with ill-formed sequences replaced by U+FFFD; everything else unchanged.
 std::string textValidUtf8(std::string_view text);
+
+/// The Unicode scalar values of `text` in order; each ill-formed sequence gives U+FFFD.
+std::u32string textScalars(std::string_view text);

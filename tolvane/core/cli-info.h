@@ -1,0 +1,18 @@
+#pragma once
+
+#include "tolvane/platform/date-format.h"
+
+#include <string>
+#include <vector>
+
+/// The `info` command: one item's metadata.
+namespace CLIInfo {
+
+/// Prints the name, path, kind, size and permissions of the first argument, then its
+/// creation and modification dates where known; the usage line without arguments.
+void run(const std::vector<std::string>& args);
+
+/// The command's date formatter: a medium date and a short time, made once.
+const DateFormatter& dateFmt();
+
+} // namespace CLIInfo
