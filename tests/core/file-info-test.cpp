@@ -23,8 +23,9 @@ TEST(FileInfo, FilesFoldersAndModes)
     EXPECT_EQ(info.permissions, "644");
     ASSERT_TRUE(info.modified);
     EXPECT_GE(*info.modified, before - 1);
-    if (info.created)
+    if (info.created) {
         EXPECT_GE(*info.created, before - 1);
+    }
 
     const FileInfo setuid = FileInfo::gather(tool);
     EXPECT_EQ(setuid.permissions, "4755");
