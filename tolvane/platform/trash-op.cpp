@@ -60,12 +60,15 @@ dev_t folderDevice(std::string path)
     return st.st_dev;
 }
 
-/// The folder at `path`, made with mode 0700 when missing. True when it is a folder of
-/// our own that is no symbolic link, as the Trash's folders must be.
-bool ownFolder(const std::string& path)
+/// The folder at `path`, made with mode 0700 when missing. True when it is a folder; a
+/// folder of a volume's shared top level must moreover be our own and no symbolic link,
+/// so that nobody else can steer where items go.
+bool usableFolder(const std::string& path, bool onSharedTop)
 {
     ::mkdir(path.c_str(), 0700);
     struct stat st {};
+    if (!onSharedTop)
+        return sysCalls().stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     return sysCalls().lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
 }
 
@@ -99,7 +102,7 @@ std::optional<TrashDir> trashFor(const std::string& parent, dev_t device)
     const std::string home = homeTrashRoot();
     if (folderDevice(home) == device) {
         dirCreateAll(pathDeletingLastComponent(home));
-        if (ownFolder(home))
+        if (usableFolder(home, false))
             trash = TrashDir{home, {}};
     } else {
         const std::string top = volumeTop(parent, device);
@@ -110,12 +113,16 @@ std::optional<TrashDir> trashFor(const std::string& parent, dev_t device)
         struct stat shared {};
         const std::string sharedRoot = prefix + "/.Trash";
         if (sysCalls().lstat(sharedRoot.c_str(), &shared) == 0 && S_ISDIR(shared.st_mode) &&
-            (shared.st_mode & S_ISVTX) != 0 && ownFolder(sharedRoot + "/" + uid))
+            (shared.st_mode & S_ISVTX) != 0 && usableFolder(sharedRoot + "/" + uid, true))
             trash = TrashDir{sharedRoot + "/" + uid, top};
-        else if (ownFolder(prefix + "/.Trash-" + uid))
+        else if (usableFolder(prefix + "/.Trash-" + uid, true))
             trash = TrashDir{prefix + "/.Trash-" + uid, top};
     }
-    if (!trash || !ownFolder(trash->root + "/files") || !ownFolder(trash->root + "/info"))
+    if (!trash)
+        return std::nullopt;
+    const bool onSharedTop = !trash->topdir.empty();
+    if (!usableFolder(trash->root + "/files", onSharedTop) ||
+        !usableFolder(trash->root + "/info", onSharedTop))
         return std::nullopt;
     // The item is renamed, never copied: the Trash must be on the item's volume.
     if (folderDevice(trash->root + "/files") != device)
