@@ -5,14 +5,13 @@
 #include "tolvane/core/cli-search.h"
 #include "tolvane/core/cli-trash.h"
 
-#include <functional>
-#include <string_view>
+#include <map>
 
 namespace {
 
 int s_exitStatus = 0;
 
-using Handler = std::function<void(const std::vector<std::string>&)>;
+using CLIRouter::Handler;
 
 struct Command {
     std::string_view word;
@@ -27,6 +26,25 @@ Handler unavailable(std::string_view word)
     };
 }
 
+std::map<std::string, Handler, std::less<>>& installedHandlers()
+{
+    static std::map<std::string, Handler, std::less<>> s_handlers;
+    return s_handlers;
+}
+
+/// A command word whose handler the executable installs.
+Handler installed(std::string_view word)
+{
+    return [word](const std::vector<std::string>& args) {
+        const auto& handlers = installedHandlers();
+        const auto found = handlers.find(word);
+        if (found != handlers.end())
+            found->second(args);
+        else
+            unavailable(word)(args);
+    };
+}
+
 const std::vector<Command>& commands()
 {
     static const std::vector<Command> s_commands = {
@@ -35,10 +53,10 @@ const std::vector<Command>& commands()
         {"search", CLISearch::run},
         {"trash", CLITrash::run},
         {"volumes", unavailable("volumes")},
-        {"peek-styles", unavailable("peek-styles")},
+        {"peek-styles", installed("peek-styles")},
         {"infos", unavailable("infos")},
-        {"cards", unavailable("cards")},
-        {"card", unavailable("card")},
+        {"cards", installed("cards")},
+        {"card", installed("card")},
         {"--help", [](const std::vector<std::string>&) { cliLine(CLIRouter::usageText()); }},
         {"-h", [](const std::vector<std::string>&) { cliLine(CLIRouter::usageText()); }},
     };
@@ -48,6 +66,11 @@ const std::vector<Command>& commands()
 } // namespace
 
 namespace CLIRouter {
+
+void install(std::string_view word, Handler handler)
+{
+    installedHandlers()[std::string(word)] = std::move(handler);
+}
 
 bool run(const std::vector<std::string>& args)
 {

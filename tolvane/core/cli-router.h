@@ -1,10 +1,20 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 /// The command words of the executable.
 namespace CLIRouter {
+
+/// A command's handler; it receives the arguments after the command word.
+using Handler = std::function<void(const std::vector<std::string>&)>;
+
+/// Supplies the handler of a command word whose command lives in a library above this one
+/// (the card and Peek style commands). The executable installs them before `run`; a word
+/// without its handler prints that the command is not available.
+void install(std::string_view word, Handler handler);
 
 /// Runs the command named by the first argument with the arguments after it and returns
 /// true once its output is complete; returns false (nothing printed) when the first

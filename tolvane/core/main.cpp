@@ -4,6 +4,7 @@
 #include "tolvane/core/cli-print.h"
 #include "tolvane/core/cli-router.h"
 #include "tolvane/core/launch.h"
+#include "tolvane/peek/styles/cli-peek-styles.h"
 
 #include <cstdlib>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
 {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const std::vector<std::string> args = launchStripFlags(launchDropProcessSerial(arguments));
+    CLIRouter::install("peek-styles", [](const std::vector<std::string>&) { CLIPeekStyles::run(); });
     if (CLIRouter::run(args)) {
         cliFlush();
         std::exit(CLIRouter::exitStatus());

@@ -348,3 +348,20 @@ std::u32string textScalars(std::string_view text)
     });
     return out;
 }
+
+std::vector<std::string> textLetterDigitRuns(std::string_view text)
+{
+    std::vector<std::string> runs;
+    std::string run;
+    forEachCodePoint(text, [&](UChar32 c, std::string_view bytes) {
+        if (c >= 0 && (U_GET_GC_MASK(c) & (U_GC_L_MASK | U_GC_M_MASK | U_GC_ND_MASK)) != 0) {
+            run.append(bytes);
+        } else if (!run.empty()) {
+            runs.push_back(std::move(run));
+            run.clear();
+        }
+    });
+    if (!run.empty())
+        runs.push_back(std::move(run));
+    return runs;
+}

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// Text services over UTF-8 byte strings. Every function accepts any bytes: ill-formed
 /// UTF-8 is tolerated (kept, or shown as U+FFFD where the text is for display).
@@ -46,6 +47,12 @@ std::string_view textTrimBlanks(std::string_view text);
 /// `text` made safe to show on a terminal: ill-formed sequences become U+FFFD and
 /// control characters (C0, DEL, C1) become "?".
 std::string textForTerminal(std::string_view text);
+
+/// The maximal runs of letters and digits in `text`, in order: every other character
+/// (blanks, punctuation, symbols, ill-formed bytes) separates two runs and belongs to
+/// none. Letters are the Unicode letters with their combining marks, digits the Unicode
+/// decimal digits.
+std::vector<std::string> textLetterDigitRuns(std::string_view text);
 
 /// `text` with ill-formed sequences replaced by U+FFFD; everything else unchanged.
 std::string textValidUtf8(std::string_view text);

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "tolvane/views/cards/card-config.h"
+#include "tolvane/views/cards/card-ctx.h"
+#include "tolvane/views/cards/card-layout.h"
+#include "tolvane/views/cards/icon-sec.h"
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The cards at the computer's top level: which cards exist, their keys and titles, and
+/// how one card's items become icon-view sections (its file read, its items sorted,
+/// grouped, stripped of hidden groups and laid out). Nothing is cached between builds.
+/// Main thread.
+
+/// The card key of a title: lower-cased, the runs of letters and digits joined by "-";
+/// empty for a title without any.
+std::string cardKey(std::string_view title);
+
+/// The rows groups the user expanded, as card key, "/" and group title. In memory only,
+/// for the life of the process; main thread only.
+std::set<std::string>& cardShowAll();
+
+/// The name of the notification by which another process says that a card's options
+/// changed: the application's reverse-domain identifier and ".cardsChanged".
+inline constexpr std::string_view cardsChangedName = "org.tolvane.Tolvane.cardsChanged";
+
+/// Tells running instances that a card's options changed; nothing without a session bus.
+void cardsChangedPost();
+
+/// `nodes` in the card's order: by date (no date first), name, size or kind, ascending
+/// and stable, the whole list reversed when not ascending; "keep" leaves them as they
+/// come; any other sort is the window's order for a plain folder.
+std::vector<DirNodePtr> cardSort(const std::vector<DirNodePtr>& nodes, const CardConfig& config);
+
+/// The grouper key in effect: the card's group, or for "auto" the one that matches the
+/// card's sort (the window's when the card has none): "date", "kind", else "none".
+std::string cardGroupKey(const CardConfig& config);
+
+/// The layout of `family` whose key is `key`, else the family's first layout, else the
+/// base layout, which makes no section.
+const CardLayout& cardLayout(std::string_view key, std::string_view family);
+
+/// The sections of one card, at least one, all with the card's index; the first carries
+/// the card's title and its collapsible and collapsed state.
+std::vector<IconSec> cardSections(const CardCtx& ctx);
