@@ -2,7 +2,7 @@
 """Makes a benchmark tree: folders, files of mixed sizes (sparse, so the disk stays
 free), long and non-ASCII names. Deterministic for a given seed.
 
-    bench/make-fixture.py DEST [--entries 200000] [--seed 1]
+    bench/make-fixture.py DEST [--entries 200000] [--seed 1] [--flat | --top N]
 
 Prints the number of entries made. An existing DEST with a matching stamp is reused.
 """
@@ -45,10 +45,12 @@ def main():
     parser.add_argument("--entries", type=int, default=200000)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--flat", action="store_true", help="all entries as files in DEST itself")
+    parser.add_argument("--top", type=int, default=0,
+                        help="DEST holds only N folders; every other entry lies below them")
     args = parser.parse_args()
 
     stamp = os.path.join(args.dest, ".fixture-stamp")
-    want = f"{args.entries} {args.seed} {args.flat}\n"
+    want = f"{args.entries} {args.seed} {args.flat}" + (f" {args.top}" if args.top else "") + "\n"
     if os.path.exists(stamp) and open(stamp).read() == want:
         print(args.entries)
         return
@@ -59,6 +61,12 @@ def main():
     rng = random.Random(args.seed)
     folders = [args.dest]
     made = 0
+    if args.top:
+        folders = []
+        for index in range(args.top):
+            folders.append(os.path.join(args.dest, name(rng, index, True)))
+            os.mkdir(folders[-1])
+        made = args.top
     while made < args.entries:
         parent = args.dest if args.flat else rng.choice(folders[-400:] if rng.random() < 0.7 else folders)
         is_dir = not args.flat and rng.random() < 0.1
