@@ -1,5 +1,7 @@
 #include "tolvane/core/config-text.h"
 
+#include "tolvane/platform/file-io.h"
+#include "tolvane/platform/paths.h"
 #include "tolvane/platform/text.h"
 
 #include <charconv>
@@ -103,4 +105,19 @@ std::string configQuotable(std::string_view text)
             ch = ' ';
     }
     return out;
+}
+
+std::string configFilePath(const char* envName, std::string_view fileName)
+{
+    if (const char* env = std::getenv(envName))
+        return env;
+    return pathHome() + "/.tolvane/" + std::string(fileName);
+}
+
+bool configWriteFile(const std::string& path, std::string_view text)
+{
+    const std::string folder = pathDeletingLastComponent(path);
+    if (!folder.empty())
+        dirCreateAll(folder);
+    return fileWriteAtomic(path, text);
 }

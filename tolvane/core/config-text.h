@@ -41,3 +41,11 @@ std::string configDoubleText(double value);
 /// double quote becomes an apostrophe and each line break or other control character a
 /// blank, so the value can neither end early nor spill into the next line.
 std::string configQuotable(std::string_view text);
+
+/// The configuration file named by the environment variable `envName` when it is set
+/// (used unchanged, even when empty), else the home folder's ".tolvane/" and `fileName`.
+std::string configFilePath(const char* envName, std::string_view fileName);
+
+/// Writes `text` whole to `path` atomically, creating its folder first. False on failure;
+/// the old file is then left as it was.
+bool configWriteFile(const std::string& path, std::string_view text);

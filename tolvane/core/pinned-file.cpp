@@ -158,9 +158,7 @@ std::string storedForm(const std::string& path)
 
 std::string pinnedFilePath()
 {
-    if (const char* env = std::getenv("TOLVANE_PINNED"))
-        return env;
-    return pathHome() + "/.tolvane/pinned.toml";
+    return configFilePath("TOLVANE_PINNED", "pinned.toml");
 }
 
 PinnedFile pinnedRead()
@@ -186,11 +184,7 @@ void pinnedWrite(const std::string& header, const std::vector<PinnedSec>& secs)
         }
         text += "]\n";
     }
-    const std::string path = pinnedFilePath();
-    const std::string folder = pathDeletingLastComponent(path);
-    if (!folder.empty())
-        dirCreateAll(folder);
-    fileWriteAtomic(path, text);
+    configWriteFile(pinnedFilePath(), text);
 }
 
 bool pinnedAdd(const std::string& path, const std::string& section)

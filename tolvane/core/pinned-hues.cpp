@@ -53,20 +53,14 @@ std::uint32_t titleHash(const std::string& title)
 
 std::string pinnedPalettePath()
 {
-    if (const char* env = std::getenv("TOLVANE_PALETTE"))
-        return env;
-    return pathHome() + "/.tolvane/palette.toml";
+    return configFilePath("TOLVANE_PALETTE", "palette.toml");
 }
 
 std::vector<PaletteEntry> pinnedPalette()
 {
     const std::string path = pinnedPalettePath();
-    if (!fileExists(path)) {
-        const std::string folder = pathDeletingLastComponent(path);
-        if (!folder.empty())
-            dirCreateAll(folder);
-        fileWriteAtomic(path, kDefaultPalette);
-    }
+    if (!fileExists(path))
+        configWriteFile(path, kDefaultPalette);
     std::vector<PaletteEntry> entries = parsePalette(fileReadAll(path).value_or(std::string()));
     if (entries.empty())
         entries.push_back(PaletteEntry{"Blue", 0.58});

@@ -40,8 +40,7 @@ void recentsNote(const std::string& path)
             text += '\n';
         text += paths[i];
     }
-    dirCreateAll(pathHome() + "/.tolvane");
-    fileWriteAtomic(recentsPath(), text);
+    configWriteFile(recentsPath(), text);
 }
 
 void recentsClear()

@@ -78,9 +78,7 @@ LiveSettings& live()
 
 std::string settingsPath()
 {
-    if (const char* env = std::getenv("TOLVANE_SETTINGS"))
-        return env;
-    return pathHome() + "/.tolvane/settings.toml";
+    return configFilePath("TOLVANE_SETTINGS", "settings.toml");
 }
 
 TolvaneSettings settingsParse(std::string_view text)
@@ -134,12 +132,8 @@ std::string settingsText(const TolvaneSettings& s)
 void settingsSave(const TolvaneSettings& s)
 {
     const std::string path = settingsPath();
-    if (path.empty())
-        return;
-    const std::string folder = pathDeletingLastComponent(path);
-    if (!folder.empty())
-        dirCreateAll(folder);
-    fileWriteAtomic(path, settingsText(s));
+    if (!path.empty())
+        configWriteFile(path, settingsText(s));
 }
 
 namespace Settings {
