@@ -1,5 +1,8 @@
 #include "tolvane/core/cli-router.h"
+#include "tolvane/core/fmt.h"
 #include "tolvane/core/launch.h"
+#include "tolvane/core/scanner.h"
+#include "tolvane/platform/text.h"
 
 #include "tests/support/test-tree.h"
 
@@ -82,4 +85,25 @@ TEST(Search, RawBytesIntoAPipe)
     tree.write("d/" + name, "");
     const std::string out = runTolvane({"search", tree.path("d"), "name"});
     EXPECT_NE(out.find(tree.path("d/") + name + "\n"), std::string::npos);
+}
+
+TEST(Search, SameMatchesAsAWalkOverTheDeepRead)
+{
+    TestTree tree;
+    for (int i = 0; i < 30; ++i)
+        tree.write("T/dir" + std::to_string(i % 7) + "/sub" + std::to_string(i % 3) + "/item-" +
+                       std::to_string(i) + (i % 2 ? ".txt" : ""),
+                   std::string(static_cast<std::size_t>(i * 100), 'x'));
+    tree.symlink(tree.path("T"), "T/dir1/sub0/loop-item");
+    tree.symlink(tree.path("T/dir2"), "T/dir3/item-link");
+    const DirNodePtr root = Scanner::scan(tree.path("T"), 64);
+    std::vector<DirNodePtr> matches;
+    Filter::walk(root, "item", matches);
+    std::string expected;
+    for (const DirNodePtr& n : matches)
+        expected += std::string(n->isDir ? "dir " : "file") + "  " + textFitColumn(Fmt::human(n->size), 10) +
+                    "  " + n->path + "\n";
+    expected += "\n" + std::to_string(matches.size()) + " match(es)\n";
+    EXPECT_GT(matches.size(), 30u);
+    EXPECT_EQ(runTolvane({"search", tree.path("T"), "ITEM"}), expected);
 }
