@@ -1,5 +1,6 @@
 #include "tolvane/peek/styles/peek-order.h"
 
+#include "tolvane/core/config-text.h"
 #include "tolvane/platform/file-io.h"
 #include "tolvane/platform/paths.h"
 #include "tolvane/platform/text.h"
@@ -50,9 +51,7 @@ std::string peekOrderText(const std::vector<std::string>& names)
 
 void peekOrderSave(const std::vector<std::string>& names)
 {
-    const std::string path = peekOrderPath();
-    dirCreateAll(pathDeletingLastComponent(path));
-    fileWriteAtomic(path, peekOrderText(names));
+    configWriteFile(peekOrderPath(), peekOrderText(names));
 }
 
 std::vector<const LabVariant*> peekOrderedTypes()

@@ -164,7 +164,5 @@ std::string cardConfigText(std::string_view key, const CardConfig& c)
 
 void cardConfigSave(std::string_view key, const CardConfig& config)
 {
-    const std::string path = cardConfigPath(key);
-    dirCreateAll(pathDeletingLastComponent(path));
-    fileWriteAtomic(path, cardConfigText(key, config));
+    configWriteFile(cardConfigPath(key), cardConfigText(key, config));
 }
