@@ -3,8 +3,11 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/types.h>
 #include <cstdio>
+#include <ctime>
+#include <string>
 #include <unistd.h>
 
 /// The system calls through which the program reads folders and writes files. Tests
@@ -20,6 +23,16 @@ struct SysCalls {
     int (*rename)(const char* from, const char* to) = ::rename;
     int (*renameat2)(int fromDirFd, const char* from, int toDirFd, const char* to,
                      unsigned flags) = ::renameat2;
+    /// openat(2) without a creation mode: opens existing files and folders only.
+    int (*openat)(int dirFd, const char* path, int flags) = [](int dirFd, const char* path, int flags) {
+        return ::openat(dirFd, path, flags);
+    };
+    int (*statvfs)(const char* path, struct statvfs* st) = ::statvfs;
+    int (*clock_gettime)(clockid_t clock, timespec* now) = ::clock_gettime;
+    /// The text of the mount table, /proc/self/mountinfo; false when it cannot be read.
+    bool (*mountInfo)(std::string* text) = readMountInfo;
+
+    static bool readMountInfo(std::string* text);
 };
 
 /// The calls in use. Replaced only by tests, before any other thread runs.
