@@ -83,8 +83,9 @@ TEST(Dispatch, CancelledWorkItemsDoNotRun)
 
 TEST(Dispatch, GlobalQueuesGrowSoBlockedWorkDoesNotHoldUpOtherWork)
 {
-    // Twelve tasks that only finish once all twelve have started need twelve threads.
-    constexpr int kTasks = 12;
+    // Tasks that only finish once all of them have started need a thread each: more than
+    // the pool starts at once, so it has to notice that its threads are blocked.
+    static const int kTasks = static_cast<int>(std::thread::hardware_concurrency()) + 4;
     auto started = std::make_shared<WaitableValue<int>>();
     auto offMain = std::make_shared<WaitableValue<int>>();
     for (int i = 0; i < kTasks; ++i)

@@ -132,12 +132,21 @@ std::shared_ptr<MainExecutor> mainExecutor()
 }
 
 // ---------------------------------------------------------------------------------------
-// Global queues: one pool of worker threads per quality of service. A pool grows when
-// work arrives and no thread is idle, so work that blocks (a hanging mount) does not hold
-// up the rest, and idle threads end after a while.
+// Global queues: one pool of worker threads per quality of service. A pool starts a thread
+// when work arrives and no thread is idle, up to one per processor. Beyond that it grows
+// only when work waits and no thread has started work for a while: the threads it has are
+// blocked (a hanging mount, a held walk), not busy, and more of them do not crowd the
+// processors. Idle threads end after a while.
 
 constexpr int kMaxThreadsPerPool = 64;
 constexpr auto kIdleThreadLifetime = std::chrono::seconds(15);
+constexpr auto kStallBeforeGrowing = std::chrono::milliseconds(50);
+
+int eagerThreadsPerPool()
+{
+    static const int s_count = std::max(2, static_cast<int>(std::thread::hardware_concurrency()));
+    return s_count;
+}
 
 void applyPriority(QoS qos)
 {
@@ -161,6 +170,7 @@ void applyPriority(QoS qos)
 
 class WorkerPool;
 void requestThread(WorkerPool* pool);
+void watchForStall(WorkerPool* pool);
 
 class WorkerPool final {
 public:
@@ -168,19 +178,38 @@ public:
 
     void submit(Task task)
     {
-        bool spawn = false;
+        bool spawn = false, watch = false;
         {
             std::lock_guard lock(m_mutex);
             m_tasks.push_back(std::move(task));
             // Idle threads that were woken but have not run yet still take one task each.
-            if (static_cast<int>(m_tasks.size()) > m_idle && m_threads < kMaxThreadsPerPool) {
-                ++m_threads;
-                spawn = true;
+            if (static_cast<int>(m_tasks.size()) > m_idle) {
+                spawn = m_threads < eagerThreadsPerPool();
+                watch = !spawn && m_threads < kMaxThreadsPerPool;
+                m_threads += spawn ? 1 : 0;
             }
         }
         m_wake.notify_one();
         if (spawn)
             requestThread(this);
+        else if (watch)
+            watchForStall(this);
+    }
+
+    enum class Stall { none, grow, waiting };
+
+    /// Whether work waits with no thread free: `grow` when no thread has started work for
+    /// a while (the caller starts one more thread, already counted), else `waiting`.
+    Stall checkStall(Clock::time_point now)
+    {
+        std::lock_guard lock(m_mutex);
+        if (static_cast<int>(m_tasks.size()) <= m_idle || m_threads >= kMaxThreadsPerPool)
+            return Stall::none;
+        if (now - m_lastStart < kStallBeforeGrowing)
+            return Stall::waiting;
+        ++m_threads;
+        m_lastStart = now; // the next thread only after another interval without progress
+        return Stall::grow;
     }
 
     void run()
@@ -200,6 +229,7 @@ public:
             }
             Task task = std::move(m_tasks.front());
             m_tasks.pop_front();
+            m_lastStart = Clock::now();
             lock.unlock();
             task();
             task = nullptr; // captured state goes before the next wait
@@ -214,6 +244,7 @@ private:
     std::deque<Task> m_tasks;
     int m_threads = 0;
     int m_idle = 0;
+    Clock::time_point m_lastStart = Clock::now();
 };
 
 WorkerPool& pool(QoS qos)
@@ -224,8 +255,9 @@ WorkerPool& pool(QoS qos)
 }
 
 /// One thread of the process's own priority that starts the worker threads (a thread
-/// inherits its creator's nice value, and an unprivileged thread cannot lower it again)
-/// and submits delayed global work when it comes due.
+/// inherits its creator's nice value, and an unprivileged thread cannot lower it again),
+/// grows pools whose threads are all blocked, and submits delayed global work when it
+/// comes due.
 class Manager final {
 public:
     Manager()
@@ -238,6 +270,17 @@ public:
         {
             std::lock_guard lock(m_mutex);
             m_spawns.push_back(target);
+        }
+        m_wake.notify_one();
+    }
+
+    void watch(WorkerPool* target)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (std::find(m_watched.begin(), m_watched.end(), target) != m_watched.end())
+                return;
+            m_watched.push_back(target);
         }
         m_wake.notify_one();
     }
@@ -256,15 +299,16 @@ private:
     {
         ::pthread_setname_np(::pthread_self(), "tolvane-queues");
         std::unique_lock lock(m_mutex);
+        Clock::time_point nextCheck = Clock::time_point::max();
         while (true) {
             while (!m_spawns.empty()) {
                 WorkerPool* target = m_spawns.front();
                 m_spawns.pop_front();
                 lock.unlock();
-                std::thread([target] { target->run(); }).detach();
+                start(target);
                 lock.lock();
             }
-            const Clock::time_point now = Clock::now();
+            Clock::time_point now = Clock::now();
             while (!m_timers.empty() && m_timers.begin()->first <= now) {
                 auto [qos, task] = std::move(m_timers.begin()->second);
                 m_timers.erase(m_timers.begin());
@@ -272,18 +316,48 @@ private:
                 pool(qos).submit(std::move(task));
                 lock.lock();
             }
+            if (!m_watched.empty() && nextCheck == Clock::time_point::max())
+                nextCheck = now + kStallBeforeGrowing;
+            if (now >= nextCheck) {
+                std::vector<WorkerPool*> watched = std::move(m_watched);
+                m_watched.clear();
+                lock.unlock();
+                std::vector<WorkerPool*> still;
+                for (WorkerPool* target : watched) {
+                    const WorkerPool::Stall stall = target->checkStall(now);
+                    if (stall == WorkerPool::Stall::grow)
+                        start(target);
+                    if (stall != WorkerPool::Stall::none)
+                        still.push_back(target);
+                }
+                lock.lock();
+                for (WorkerPool* target : still)
+                    if (std::find(m_watched.begin(), m_watched.end(), target) == m_watched.end())
+                        m_watched.push_back(target);
+                nextCheck = m_watched.empty() ? Clock::time_point::max() : now + kStallBeforeGrowing / 2;
+                continue;
+            }
             if (!m_spawns.empty())
                 continue;
-            if (m_timers.empty())
+            Clock::time_point until = nextCheck;
+            if (!m_timers.empty())
+                until = std::min(until, m_timers.begin()->first);
+            if (until == Clock::time_point::max())
                 m_wake.wait(lock);
             else
-                m_wake.wait_until(lock, m_timers.begin()->first);
+                m_wake.wait_until(lock, until);
         }
+    }
+
+    static void start(WorkerPool* target)
+    {
+        std::thread([target] { target->run(); }).detach();
     }
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<WorkerPool*> m_spawns;
+    std::vector<WorkerPool*> m_watched;
     std::multimap<Clock::time_point, std::pair<QoS, Task>> m_timers;
 };
 
@@ -296,6 +370,11 @@ Manager& manager()
 void requestThread(WorkerPool* target)
 {
     manager().spawn(target);
+}
+
+void watchForStall(WorkerPool* target)
+{
+    manager().watch(target);
 }
 
 } // namespace
