@@ -2,6 +2,7 @@
 #include "tolvane/platform/dispatch.h"
 #include "tolvane/platform/sys-calls.h"
 
+#include "tests/support/fake-volumes.h"
 #include "tests/support/test-tree.h"
 
 #include <gtest/gtest.h>
@@ -88,14 +89,6 @@ std::optional<std::int64_t> waitForSize(const std::string& path)
     std::optional<std::int64_t> size;
     Dispatch::mainPumpUntil([&] { return (size = FolderSizes::size(path)).has_value(); }, 10s);
     return size;
-}
-
-// The mount table that makes `backup` a volume of its own next to the root file system.
-std::string s_mountInfo;
-bool fakeMountInfo(std::string* text)
-{
-    *text = s_mountInfo;
-    return true;
 }
 
 } // namespace
@@ -260,12 +253,10 @@ TEST(FolderSizes, LanesOfDifferentVolumesRunIndependently)
 {
     TestTree tree;
     const std::string backup = tree.mkdir("Backup");
-    s_mountInfo = "1 0 8:1 / / rw - ext4 /dev/vda rw\n"
-                  "2 1 8:17 / " +
-                  backup + " rw - ext4 /dev/sdb1 rw\n";
+    FakeVolumes::get().mount(backup, "/dev/sdb1", 100, 50);
     WalkGate& gate = WalkGate::get();
     SysCalls calls = gatedCalls();
-    calls.mountInfo = fakeMountInfo;
+    calls.mountInfo = FakeVolumes::calls().mountInfo;
     SysCallsOverride gated(calls);
     tree.symlink(backup, "link-to-backup");
 

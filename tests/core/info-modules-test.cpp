@@ -4,6 +4,7 @@
 #include "tolvane/platform/dispatch.h"
 #include "tolvane/platform/sys-calls.h"
 
+#include "tests/support/fake-volumes.h"
 #include "tests/support/test-tree.h"
 
 #include <gtest/gtest.h>
@@ -43,8 +44,6 @@ public:
     bool matches(bool, const std::optional<std::string>& type) const override { return type == "test/early"; }
 };
 const ClassRegistry<LabGroupKind>::Registrar<GroupEarly> s_early;
-
-std::string s_mountInfo;
 
 } // namespace
 
@@ -100,19 +99,8 @@ TEST(InfoModules, InfoLines)
 TEST(InfoModules, DriveSpaceOfAVolumeWithoutCapacity)
 {
     TestTree tree;
-    s_mountInfo = "1 0 8:1 / / rw - ext4 /dev/vda rw\n2 1 8:2 / " + tree.mkdir("empty-vol") +
-                  " rw - ext4 /dev/sdb1 rw\n";
-    SysCalls calls = sysCalls();
-    calls.mountInfo = [](std::string* text) {
-        *text = s_mountInfo;
-        return true;
-    };
-    calls.statvfs = [](const char*, struct statvfs* st) {
-        *st = {};
-        st->f_frsize = 4096;
-        return 0;
-    };
-    SysCallsOverride override(calls);
+    FakeVolumes::get().mount(tree.mkdir("empty-vol"), "/dev/sdb1", 0, 0);
+    SysCallsOverride override(FakeVolumes::calls());
     const DirNode vol("empty-vol", tree.path("empty-vol"), true, 0);
     const InfoModule& drive = module("drive-space");
     EXPECT_EQ(drive.text(vol), "0 B free of 0 B");
@@ -130,21 +118,8 @@ TEST(InfoModules, DriveSpaceOfAVolumeWithoutCapacity)
 TEST(InfoModules, UsedShareOfAVolume)
 {
     TestTree tree;
-    s_mountInfo =
-        "1 0 8:1 / / rw - ext4 /dev/vda rw\n2 1 8:2 / " + tree.mkdir("vol") + " rw - ext4 /dev/sdb1 rw\n";
-    SysCalls calls = sysCalls();
-    calls.mountInfo = [](std::string* text) {
-        *text = s_mountInfo;
-        return true;
-    };
-    calls.statvfs = [](const char*, struct statvfs* st) {
-        *st = {};
-        st->f_frsize = 1024;
-        st->f_blocks = 4 * 1024 * 1024; // 4 GB
-        st->f_bavail = 1024 * 1024;     // 1 GB
-        return 0;
-    };
-    SysCallsOverride override(calls);
+    FakeVolumes::get().mount(tree.mkdir("vol"), "/dev/sdb1", 1 << 20, 1 << 18); // 4 GB, 1 GB free
+    SysCallsOverride override(FakeVolumes::calls());
     const DirNode vol("vol", tree.path("vol"), true, 0);
     EXPECT_EQ(module("drive-space").text(vol), "1.0 GB free of 4.0 GB");
     EXPECT_DOUBLE_EQ(*module("drive-space").fraction(vol), 0.75);
