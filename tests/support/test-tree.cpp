@@ -112,6 +112,11 @@ std::string TestTree::read(std::string_view relative) const
 std::string runTolvane(const std::initializer_list<std::string>& args, int* status,
                        const std::string& workingFolder)
 {
+    return runTolvane(std::vector<std::string>(args), status, workingFolder);
+}
+
+std::string runTolvane(const std::vector<std::string>& args, int* status, const std::string& workingFolder)
+{
     const char* binary = std::getenv("TOLVANE_BINARY");
     if (binary == nullptr)
         throw std::runtime_error("TOLVANE_BINARY is not set");

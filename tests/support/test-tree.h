@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 /// A temporary folder tree for one test. HOME and the TOLVANE_* file variables point
 /// into it while the object lives; the tree is removed afterwards.
@@ -35,4 +36,8 @@ private:
 /// Runs the tolvane executable with `args` (no shell) and returns its standard output;
 /// `status` receives the exit status.
 std::string runTolvane(const std::initializer_list<std::string>& args, int* status = nullptr,
+                       const std::string& workingFolder = {});
+
+/// `runTolvane` for arguments held in a list, as tables of cases keep them.
+std::string runTolvane(const std::vector<std::string>& args, int* status = nullptr,
                        const std::string& workingFolder = {});

@@ -1,6 +1,7 @@
 #include "tolvane/core/cli-router.h"
 
 #include "tolvane/core/cli-info.h"
+#include "tolvane/core/cli-infos.h"
 #include "tolvane/core/cli-print.h"
 #include "tolvane/core/cli-search.h"
 #include "tolvane/core/cli-trash.h"
@@ -54,7 +55,7 @@ const std::vector<Command>& commands()
         {"trash", CLITrash::run},
         {"volumes", unavailable("volumes")},
         {"peek-styles", installed("peek-styles")},
-        {"infos", unavailable("infos")},
+        {"infos", CLIInfos::run},
         {"cards", installed("cards")},
         {"card", installed("card")},
         {"--help", [](const std::vector<std::string>&) { cliLine(CLIRouter::usageText()); }},

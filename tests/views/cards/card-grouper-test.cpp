@@ -1,5 +1,6 @@
 #include "tolvane/views/cards/card-grouper.h"
 #include "tolvane/views/cards/card-layout.h"
+#include "tolvane/views/cards/card-pipeline.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ std::vector<std::string> keysOf(const auto& members)
 
 TEST(CardGrouper, RegistriesHoldTheirMembersByOrder)
 {
-    EXPECT_EQ(keysOf(cardGroupers()), (std::vector<std::string>{"none", "date"}));
+    EXPECT_EQ(keysOf(cardGroupers()), (std::vector<std::string>{"none", "date", "kind"}));
     // Layouts of equal order serve different families; within a family the order is fixed.
     std::map<std::string, std::vector<std::string>> byFamily;
     for (const CardLayout* layout : cardLayouts())
@@ -95,4 +96,38 @@ TEST(CardGrouper, GroupsKeepOrderAndSkipEmptyBuckets)
     ASSERT_EQ(none.size(), 1u);
     EXPECT_TRUE(none[0].title.empty() && none[0].nodes.empty() && !none[0].hue);
     EXPECT_TRUE(cardGrouperFor("none").titles().empty());
+}
+
+TEST(CardGrouper, KindGroupsByTheTypeOfTheExtension)
+{
+    std::vector<DirNodePtr> nodes;
+    for (int i = 0; i < 10; ++i)
+        nodes.push_back(DirNode::make("dir" + std::to_string(i), "/x/d", true, 0));
+    nodes.push_back(DirNode::make("shots.png", "/x/shots.png", true, 0)); // a folder, whatever its name
+    nodes.insert(nodes.begin() + 3, file("a.PNG"));
+    nodes.push_back(file("b.jpeg"));
+    nodes.push_back(file("notes.txt"));
+    nodes.push_back(file("README"));   // no extension: no type
+    nodes.push_back(file("x.tar.gz")); // by its last extension
+    nodes.push_back(file("data.zzqq"));
+
+    const std::vector<CardGroup> groups = cardGrouperFor("kind").group(nodes);
+    std::vector<std::pair<std::string, std::size_t>> shape;
+    for (const CardGroup& group : groups)
+        shape.emplace_back(group.title, group.nodes.size());
+    EXPECT_EQ(shape, (std::vector<std::pair<std::string, std::size_t>>{
+                         {"Folders", 11}, {"Images", 2}, {"Documents", 1}, {"Archives", 1}, {"Other", 2}}));
+    EXPECT_DOUBLE_EQ(*groups[0].hue, 0.58);
+    EXPECT_DOUBLE_EQ(*groups[1].hue, 0.33);
+    EXPECT_FALSE(groups[4].hue);
+    EXPECT_EQ(groups[1].nodes[0]->name, "a.PNG"); // incoming order kept
+    EXPECT_TRUE(cardGrouperFor("kind").group({}).empty());
+
+    const CardCtx ctx{"downloads", "Downloads", {}, 0, "files", true};
+    const auto sections = cardLayout("rows", "files").sections(ctx, CardConfig{}, groups);
+    ASSERT_EQ(sections.size(), 5u);
+    EXPECT_EQ(sections[0].title, "Folders \xC2\xB7 11");
+    EXPECT_EQ(cardGrouperFor("kind").titles(),
+              (std::vector<std::string>{"Drives", "Folders", "Apps", "Images", "Media", "Documents",
+                                        "Archives", "Other"}));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tolvane/core/volume.h"
 #include "tolvane/views/cards/card-config.h"
 #include "tolvane/views/cards/card-ctx.h"
 #include "tolvane/views/cards/card-layout.h"
@@ -18,6 +19,33 @@
 /// The card key of a title: lower-cased, the runs of letters and digits joined by "-";
 /// empty for a title without any.
 std::string cardKey(std::string_view title);
+
+/// The Downloads folders to show as cards, resolved, each once: the user's Downloads
+/// folder, then the "Downloads" folder directly inside each volume of `volumes`, those
+/// that exist and are folders.
+std::vector<std::string> downloadsFolders(const std::vector<Volume>& volumes);
+
+/// `downloadsFolders` over the mounted volumes (which waits up to 3 seconds for them).
+std::vector<std::string> downloadsFolders();
+
+/// The card title of a Downloads folder: its last component, and for a folder on an
+/// attached drive (a volume of `volumes` other than the root and the home folder's) " · "
+/// and the drive's name.
+std::string downloadsTitle(std::string_view path, const std::vector<Volume>& volumes);
+
+/// `downloadsTitle` over the mounted volumes.
+std::string downloadsTitle(std::string_view path);
+
+/// One card as the command line lists it.
+struct CardEntry {
+    std::string key;
+    std::string title;
+    std::string family;
+};
+
+/// Every card: one "files" card per Downloads folder (whether or not the settings show
+/// them), then the "drives" card titled by the settings.
+std::vector<CardEntry> cardList();
 
 /// The rows groups the user expanded, as card key, "/" and group title. In memory only,
 /// for the life of the process; main thread only.

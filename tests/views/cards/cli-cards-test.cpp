@@ -1,0 +1,195 @@
+#include "tolvane/views/cards/card-config.h"
+
+#include "tests/support/test-tree.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QObject>
+
+#include <chrono>
+
+namespace {
+
+const std::string kUsage = "usage: tolvane card <key> menu | set <field> <value>\n";
+
+/// Counts the cards-changed signals that reach this process over the session bus.
+class CardsChangedCounter final : public QObject {
+    Q_OBJECT
+public:
+    int count = 0;
+
+    bool listen()
+    {
+        return QDBusConnection::sessionBus().connect({}, {}, QStringLiteral("org.tolvane.Tolvane"),
+                                                     QStringLiteral("cardsChanged"), this, SLOT(received()));
+    }
+
+    /// Delivers the signals that arrived until `count` reaches `wanted`, for 10 seconds at most.
+    bool waitFor(int wanted)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (count < wanted && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        return count >= wanted;
+    }
+
+public Q_SLOTS:
+    void received() { ++count; }
+};
+
+} // namespace
+
+TEST(CardsCommand, ListsEveryCardWithItsFile)
+{
+    TestTree tree;
+    tree.mkdir("Downloads");
+    tree.write(".tolvane/settings.toml", "show_downloads = false\ndrives_title = \"My Disks\"\n");
+    int status = -1;
+    const std::string out = runTolvane({"cards"}, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out.substr(0, out.find('\n') + 1), "downloads  (files)  Downloads  \xE2\x86\x92 " +
+                                                     tree.path(".tolvane/cards/downloads.toml") + "\n");
+    const std::string drives =
+        "drives  (drives)  My Disks  \xE2\x86\x92 " + tree.path(".tolvane/cards/drives.toml") + "\n";
+    ASSERT_GE(out.size(), drives.size());
+    EXPECT_EQ(out.substr(out.size() - drives.size()), drives);
+    EXPECT_EQ(runTolvane({"card"}), out);
+}
+
+TEST(CardsCommand, PrintsTheMenuOfEachFamily)
+{
+    TestTree tree;
+    tree.mkdir("Downloads");
+    tree.write(".tolvane/settings.toml", "sort_by = \"date\"\nascending = false\n");
+    int status = -1;
+    const std::string files = runTolvane({"card", "downloads", "menu", "ignored"}, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(files, "  Layout\n"
+                     "  \xE2\x9C\x93 Rows\n"
+                     "    Grid\n"
+                     "    List\n"
+                     "  Group by\n"
+                     "  \xE2\x9C\x93 Match Sort\n"
+                     "    None\n"
+                     "    Date\n"
+                     "    Kind\n"
+                     "  Show groups\n"
+                     "  \xE2\x9C\x93 Today\n"
+                     "  \xE2\x9C\x93 Yesterday\n"
+                     "  \xE2\x9C\x93 Previous 7 Days\n"
+                     "  \xE2\x9C\x93 Previous 30 Days\n"
+                     "  \xE2\x9C\x93 Earlier\n"
+                     "  Sort by\n"
+                     "  \xE2\x9C\x93 Same as Window (Date Modified)\n"
+                     "    Date Modified\n"
+                     "    Name\n"
+                     "    Size\n"
+                     "    Kind\n"
+                     "  Ascending\n"
+                     "  Icon size\n"
+                     "    Small\n"
+                     "  \xE2\x9C\x93 Medium\n"
+                     "    Large\n"
+                     "    Extra Large\n"
+                     "\xE2\x9C\x93 Real previews\n"
+                     "\xE2\x94\x80\xE2\x94\x80\n"
+                     "  Open Card Settings File\n");
+    EXPECT_EQ(runTolvane({"cards", "downloads", "menu"}), files);
+
+    EXPECT_EQ(runTolvane({"card", "drives", "menu"}), "  Layout\n"
+                                                      "  \xE2\x9C\x93 Icons\n"
+                                                      "    Breakdown\n"
+                                                      "  Group by\n"
+                                                      "    Match Sort\n"
+                                                      "  \xE2\x9C\x93 None\n"
+                                                      "    Date\n"
+                                                      "    Kind\n"
+                                                      "  Breakdown rows\n"
+                                                      "    4\n"
+                                                      "    6\n"
+                                                      "  \xE2\x9C\x93 8\n"
+                                                      "    12\n"
+                                                      "  Breakdown width\n"
+                                                      "    Narrow\n"
+                                                      "  \xE2\x9C\x93 Medium\n"
+                                                      "    Wide\n"
+                                                      "  Icon size\n"
+                                                      "    Small\n"
+                                                      "  \xE2\x9C\x93 Medium\n"
+                                                      "    Large\n"
+                                                      "\xE2\x94\x80\xE2\x94\x80\n"
+                                                      "  Open Card Settings File\n");
+    // Printing a menu writes nothing.
+    EXPECT_EQ(tree.read(".tolvane/cards/drives.toml"), "<missing>");
+
+    // Grouped by kind, "Show groups" lists the kind groups with the hidden ones unchecked.
+    tree.write(".tolvane/cards/downloads.toml", "group = kind\nhidden = Apps|Other\n");
+    const std::string kind = runTolvane({"card", "downloads", "menu"});
+    EXPECT_NE(
+        kind.find(
+            "  Show groups\n  \xE2\x9C\x93 Drives\n  \xE2\x9C\x93 Folders\n    Apps\n  \xE2\x9C\x93 Images\n"
+            "  \xE2\x9C\x93 Media\n  \xE2\x9C\x93 Documents\n  \xE2\x9C\x93 Archives\n    Other\n  Sort "
+            "by\n"),
+        std::string::npos)
+        << kind;
+}
+
+TEST(CardsCommand, MistakesPrintOneLineAndChangeNothing)
+{
+    TestTree tree;
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"card", "drives"}, kUsage},
+        {{"card", "drives", "show"}, kUsage},
+        {{"card", "drives", "set", "icon_size"}, kUsage},
+        {{"card", "drives", "set", "icon_size", "64", "more"}, kUsage},
+        {{"card", "Drives", "menu"}, "unknown card: Drives\n"},
+        {{"cards", "downloads", "set", "layout", "grid"}, "unknown card: downloads\n"}, // no Downloads folder
+        {{"card", "drives", "set", "iconsize", "64"}, "unknown field: iconsize\n"},
+    };
+    for (const auto& [args, line] : cases) {
+        int status = -1;
+        EXPECT_EQ(runTolvane(args, &status), line);
+        EXPECT_EQ(status, 0);
+    }
+    EXPECT_EQ(tree.read(".tolvane/cards/drives.toml"), "<missing>");
+}
+
+TEST(CardsCommand, SetSavesTheFileAndPostsCardsChanged)
+{
+    TestTree tree;
+    int argc = 1;
+    char name[] = "cli-cards-test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    CardsChangedCounter counter;
+    ASSERT_TRUE(counter.listen()) << "no session bus: run the tests under dbus-run-session";
+
+    // A refused change posts nothing; the accepted one after it is the only signal.
+    runTolvane({"card", "drives", "set", "colour", "red"});
+    int status = -1;
+    EXPECT_EQ(runTolvane({"card", "drives", "set", "icon_size", "500"}, &status),
+              "drives: icon_size = 500\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(cardConfigLoad("drives", "drives").iconSize, 128);
+    ASSERT_TRUE(counter.waitFor(1));
+    EXPECT_EQ(counter.count, 1);
+    EXPECT_EQ(runTolvane({"card", "drives", "set", "hidden", "a|b"}), "drives: hidden = a|b\n");
+    EXPECT_TRUE(counter.waitFor(2));
+    EXPECT_EQ(cardConfigLoad("drives", "drives").hidden, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(CardsCommand, SetWithoutSessionBusStillSaves)
+{
+    TestTree tree;
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    ::setenv("XDG_RUNTIME_DIR", tree.path("run").c_str(), 1);
+    int status = -1;
+    EXPECT_EQ(runTolvane({"card", "drives", "set", "layout", "breakdown"}, &status),
+              "drives: layout = breakdown\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(cardConfigLoad("drives", "drives").layout, "breakdown");
+}
+
+#include "cli-cards-test.moc"
