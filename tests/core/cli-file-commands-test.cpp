@@ -50,3 +50,36 @@ TEST(CLITrash, ReportsWhereTheItemWent)
     EXPECT_EQ(tree.read("x"), "home");
     EXPECT_EQ(runTolvane({"trash"}), "Usage: tolvane trash <path>\n");
 }
+
+TEST(CLIList, ColumnsInUserPerceivedCharacters)
+{
+    TestTree tree;
+    tree.write("box/sub/a.bin", std::string(3000, 'a'));
+    tree.mkdir("box/e");
+    tree.write("box/z.txt", "0123456789");
+    tree.write("box/a\xF0\x9F\x8E\x89.txt", "!"); // "a🎉.txt": six characters
+    tree.write("box/.hidden", "h");
+    const std::string expected = "dir   0 B     e       \n"
+                                 "dir   2.9 KB  sub     \n"
+                                 "file  1 B     a\xF0\x9F\x8E\x89.txt  \n"
+                                 "file  10 B    z.txt   \n";
+    int status = -1;
+    EXPECT_EQ(runTolvane({"list", tree.path("box"), tree.path("box/sub")}, &status), expected);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(runTolvane({"list"}, nullptr, tree.path("box")), expected);
+
+    tree.write(".tolvane/settings.toml", "info_file-size = false\ninfo_folder-size = false\n");
+    EXPECT_EQ(runTolvane({"list", "box"}, nullptr, tree.root()), "dir   --  e       \n"
+                                                                 "dir   --  sub     \n"
+                                                                 "file  --  a\xF0\x9F\x8E\x89.txt  \n"
+                                                                 "file  --  z.txt   \n");
+}
+
+TEST(CLIList, NothingToList)
+{
+    TestTree tree;
+    tree.mkdir("empty");
+    tree.write("file.txt", "x");
+    for (const std::string arg : {"empty", "file.txt", "missing", "~"})
+        EXPECT_EQ(runTolvane({"list", arg}, nullptr, tree.root()), "Empty or not a directory: " + arg + "\n");
+}

@@ -2,9 +2,11 @@
 
 #include "tolvane/core/cli-info.h"
 #include "tolvane/core/cli-infos.h"
+#include "tolvane/core/cli-list.h"
 #include "tolvane/core/cli-print.h"
 #include "tolvane/core/cli-search.h"
 #include "tolvane/core/cli-trash.h"
+#include "tolvane/core/cli-volumes.h"
 
 #include <map>
 
@@ -49,11 +51,11 @@ Handler installed(std::string_view word)
 const std::vector<Command>& commands()
 {
     static const std::vector<Command> s_commands = {
-        {"list", unavailable("list")},
+        {"list", CLIList::run},
         {"info", CLIInfo::run},
         {"search", CLISearch::run},
         {"trash", CLITrash::run},
-        {"volumes", unavailable("volumes")},
+        {"volumes", [](const std::vector<std::string>&) { CLIVolumes::run(); }},
         {"peek-styles", installed("peek-styles")},
         {"infos", CLIInfos::run},
         {"cards", installed("cards")},

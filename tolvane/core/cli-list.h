@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+/// The `list` command: a folder's items with their info texts.
+namespace CLIList {
+
+/// Lists the folder named by the first argument as typed ("." without one): one line per
+/// child, "dir " or "file", its info text (or "--") and its name, in columns of
+/// user-perceived characters that are never cut. Folder sizes are computed at once, so
+/// nothing is printed before every child's text is known.
+void run(const std::vector<std::string>& args);
+
+} // namespace CLIList
