@@ -124,6 +124,9 @@ TEST(InfoModules, UsedShareOfAVolume)
     EXPECT_EQ(module("drive-space").text(vol), "1.0 GB free of 4.0 GB");
     EXPECT_DOUBLE_EQ(*module("drive-space").fraction(vol), 0.75);
     EXPECT_EQ(module("drive-space").pair(vol), (InfoPair{"3.0 GB used", "1.0 GB"}));
+    // Only folders are volumes: a file mounted over a file is none.
+    const DirNode file("vol", tree.path("vol"), false, 0);
+    EXPECT_EQ(module("drive-space").text(file), std::nullopt);
 }
 
 TEST(LabGroups, RegistryOrderTitlesAndHues)

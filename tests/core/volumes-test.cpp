@@ -69,7 +69,8 @@ TEST(DriveSpace, AnswersAreKeptForFiveSeconds)
     calls.clock_gettime = fakeClock;
     SysCallsOverride override(calls);
 
-    const std::string missing = tree.path("missing");
+    // Named like a mount point, so that only its file system can tell it is none.
+    const std::string missing = tree.path("missing/vol");
     EXPECT_EQ(driveSpace(missing), std::nullopt);
     EXPECT_EQ(driveSpace(tree.path("vol")), (Volume{"vol", tree.path("vol"), 409600, 163840}));
     EXPECT_EQ(fake.statvfsCalls, 2);

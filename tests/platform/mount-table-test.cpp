@@ -1,6 +1,13 @@
 #include "tolvane/platform/mount-table.h"
 
+#include "tests/support/test-tree.h"
+
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 TEST(MountTable, ParsesEntriesAndDecodesEscapes)
 {
@@ -61,4 +68,33 @@ TEST(MountTable, SpaceOfTheRootAndOfAMissingPath)
     EXPECT_GT(root->totalBytes, 0);
     EXPECT_LE(root->freeBytes, root->totalBytes);
     EXPECT_FALSE(mountSpace("/no/such/path/here").has_value());
+}
+
+TEST(MountTable, CurrentTableIsReadAgainOnlyAfterAMount)
+{
+    TestTree tree;
+    const std::string point = tree.mkdir("point");
+    // The mount happens in a child with a mount namespace of its own, kept private so that
+    // nothing reaches the machine's table.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+            ::_exit(77);
+        const auto before = mountTableCurrent();
+        if (mountTableCurrent() != before)
+            ::_exit(1);
+        if (::mount("tolvane-test", point.c_str(), "tmpfs", 0, nullptr) != 0)
+            ::_exit(77);
+        const auto after = mountTableCurrent();
+        const bool seen = std::any_of(after->begin(), after->end(),
+                                      [&](const MountEntry& e) { return e.mountPoint == point; });
+        ::umount(point.c_str());
+        ::_exit(after != before && seen ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no private mount namespace here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: read again without a change, 2: a mount not seen";
 }

@@ -6,6 +6,15 @@
 
 namespace {
 
+/// The volume mounted at `node`. Only folders are volumes: a file is never asked about,
+/// which keeps a listing of many files from a drive-space lookup per file.
+std::optional<Volume> volumeOf(const DirNode& node)
+{
+    if (!node.isDir)
+        return std::nullopt;
+    return driveSpace(node.path);
+}
+
 /// Speaks for mount points only; every answer comes from the drive-space cache.
 class DriveSpaceInfo final : public InfoModule {
 public:
@@ -14,14 +23,14 @@ public:
     std::int64_t order() const override { return 30; }
     std::optional<std::string> text(const DirNode& node) const override
     {
-        const std::optional<Volume> vol = driveSpace(node.path);
+        const std::optional<Volume> vol = volumeOf(node);
         if (!vol)
             return std::nullopt;
         return Fmt::human(vol->freeBytes) + " free of " + Fmt::human(vol->totalBytes);
     }
     std::optional<double> fraction(const DirNode& node) const override
     {
-        const std::optional<Volume> vol = driveSpace(node.path);
+        const std::optional<Volume> vol = volumeOf(node);
         if (!vol)
             return std::nullopt;
         if (vol->totalBytes < 1)
@@ -30,7 +39,7 @@ public:
     }
     std::optional<InfoPair> pair(const DirNode& node) const override
     {
-        const std::optional<Volume> vol = driveSpace(node.path);
+        const std::optional<Volume> vol = volumeOf(node);
         if (!vol)
             return std::nullopt;
         return InfoPair{Fmt::human(vol->totalBytes - vol->freeBytes) + " used", Fmt::human(vol->freeBytes)};

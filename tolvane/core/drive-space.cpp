@@ -5,6 +5,7 @@
 #include "tolvane/platform/sys-calls.h"
 
 #include <mutex>
+#include <sys/stat.h>
 #include <unordered_map>
 
 namespace {
@@ -34,15 +35,37 @@ DriveSpaceCache& cache()
     return *s_cache;
 }
 
+/// False when `path` cannot be a mount point, decided without resolving its links or
+/// asking its file system: most paths asked about are plain files and folders. Resolving
+/// keeps the last component unless that component is itself a symbolic link (or "." or
+/// ".."), so a path whose last component ends no mount point of the table and is no link
+/// is none.
+bool mayBeMountPoint(const std::string& path, const std::vector<MountEntry>& table)
+{
+    const std::string name = pathLastComponent(path);
+    if (name.empty() || name == "/" || name == "." || name == "..")
+        return true;
+    for (const MountEntry& entry : table) {
+        const std::string& point = entry.mountPoint;
+        if (point.size() > name.size() && point.ends_with(name) && point[point.size() - name.size() - 1] == '/')
+            return true;
+    }
+    struct stat st {};
+    return sysCalls().lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 } // namespace
 
 std::optional<Volume> driveSpaceRead(const std::string& path)
 {
+    const std::shared_ptr<const std::vector<MountEntry>> table = mountTableCurrent();
+    if (!mayBeMountPoint(path, *table))
+        return std::nullopt;
     const std::optional<MountSpace> space = mountSpace(path);
     if (!space)
         return std::nullopt;
     const std::string resolved = pathResolveSymlinks(path);
-    if (mountPointOf(mountTable(), resolved) != resolved)
+    if (mountPointOf(*table, resolved) != resolved)
         return std::nullopt;
     return Volume{pathLastComponent(path), path, space->totalBytes, space->freeBytes};
 }

@@ -6,7 +6,11 @@
 #include <climits>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -86,6 +90,26 @@ std::vector<MountEntry> mountTable()
     if (!sysCalls().mountInfo(&text))
         return {};
     return mountTableParse(text);
+}
+
+std::shared_ptr<const std::vector<MountEntry>> mountTableCurrent()
+{
+    if (sysCalls().mountInfo != &SysCalls::readMountInfo)
+        return std::make_shared<const std::vector<MountEntry>>(mountTable());
+    static std::mutex s_lock;
+    static std::shared_ptr<const std::vector<MountEntry>> s_table;
+    static int s_watch = -1;
+    std::lock_guard guard(s_lock);
+    // The kernel marks an open mount table with a priority event whenever the table
+    // changes, and a poll clears the mark. The watch is opened before the first reading,
+    // so no change between the two goes unseen.
+    if (s_watch < 0)
+        s_watch = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    pollfd watch{s_watch, POLLPRI, 0};
+    const bool changed = s_watch < 0 || ::poll(&watch, 1, 0) != 0;
+    if (!s_table || changed)
+        s_table = std::make_shared<const std::vector<MountEntry>>(mountTable());
+    return s_table;
 }
 
 std::vector<MountEntry> mountTableParse(std::string_view text)

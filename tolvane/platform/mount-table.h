@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,12 @@ struct MountEntry {
 /// The mounts in table order, later mounts stacking over earlier ones at the same point;
 /// empty when the table cannot be read.
 std::vector<MountEntry> mountTable();
+
+/// The mount table as `mountTable` reads it, kept and shared: it is read again only when
+/// the kernel reports that a file system was mounted or unmounted since the last reading,
+/// so asking for it for every item of a folder costs no table reads. (A table reader that
+/// replaces the system's, in tests, is asked every time.)
+std::shared_ptr<const std::vector<MountEntry>> mountTableCurrent();
 
 /// The entries of a mount table text in the format of /proc/self/mountinfo, with the
 /// octal escapes of blanks, tabs, line feeds and backslashes decoded. Lines that do not
