@@ -20,8 +20,5 @@ int main(int argc, char** argv)
         cliFlush();
         std::exit(CLIRouter::exitStatus());
     }
-    const std::vector<std::string> folders = launchFolderPaths(args);
-    (void)folders;
-    cliLine("tolvane: the window is not available in this build yet");
-    return 0;
+    return launchApplication(argc, argv, launchFolderPaths(args));
 }

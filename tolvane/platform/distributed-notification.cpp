@@ -1,10 +1,12 @@
 #include "tolvane/platform/distributed-notification.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QString>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 
@@ -24,23 +26,71 @@ bool sessionBusKnown()
     return ::stat((std::string(runtime) + "/bus").c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
-} // namespace
+/// The parts of a notification's signal: interface, member and object path.
+struct SignalName {
+    QString interface;
+    QString member;
+    QString path;
+};
 
-bool distributedNotificationPost(std::string_view name)
+std::optional<SignalName> signalName(std::string_view name)
 {
     const auto dot = name.rfind('.');
-    if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size() || !sessionBusKnown())
-        return false;
-    const QString interface = QString::fromUtf8(name.data(), static_cast<qsizetype>(dot));
-    const QString member =
-        QString::fromUtf8(name.data() + dot + 1, static_cast<qsizetype>(name.size() - dot - 1));
-    QString path = QLatin1Char('/') + interface;
-    path.replace(QLatin1Char('.'), QLatin1Char('/'));
+    if (dot == std::string_view::npos || dot == 0 || dot + 1 == name.size())
+        return std::nullopt;
+    SignalName parts;
+    parts.interface = QString::fromUtf8(name.data(), static_cast<qsizetype>(dot));
+    parts.member = QString::fromUtf8(name.data() + dot + 1, static_cast<qsizetype>(name.size() - dot - 1));
+    parts.path = QLatin1Char('/') + parts.interface;
+    parts.path.replace(QLatin1Char('.'), QLatin1Char('/'));
+    return parts;
+}
 
+} // namespace
+
+/// Receives one observed signal on the thread it lives in (the main thread).
+class DistributedNotificationReceiver final : public QObject {
+    Q_OBJECT
+
+public:
+    DistributedNotificationReceiver(std::function<void()> handler, QObject* parent)
+        : QObject(parent), m_handler(std::move(handler))
+    {
+    }
+
+public Q_SLOTS:
+    void deliver() { m_handler(); }
+
+private:
+    std::function<void()> m_handler;
+};
+
+bool distributedNotificationObserve(std::string_view name, std::function<void()> handler)
+{
+    const std::optional<SignalName> parts = signalName(name);
+    if (!parts || !sessionBusKnown() || QCoreApplication::instance() == nullptr)
+        return false;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return false;
-    if (!bus.send(QDBusMessage::createSignal(path, interface, member)))
+    auto* receiver = new DistributedNotificationReceiver(std::move(handler), QCoreApplication::instance());
+    // Any sender and any object path: the interface and the member name the notification.
+    if (!bus.connect(QString(), QString(), parts->interface, parts->member, receiver, SLOT(deliver()))) {
+        delete receiver;
+        return false;
+    }
+    return true;
+}
+
+bool distributedNotificationPost(std::string_view name)
+{
+    const std::optional<SignalName> parts = signalName(name);
+    if (!parts || !sessionBusKnown())
+        return false;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    if (!bus.send(QDBusMessage::createSignal(parts->path, parts->interface, parts->member)))
         return false;
     // The signal leaves from the connection's own thread. A round trip to the bus after it
     // returns only once the bus has read everything sent before, the signal included.
@@ -49,3 +99,5 @@ bool distributedNotificationPost(std::string_view name)
         QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
     return bus.call(ping, QDBus::Block, 2000).type() == QDBusMessage::ReplyMessage;
 }
+
+#include "distributed-notification.moc"

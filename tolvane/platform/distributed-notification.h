@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 /// Notifications between the processes of the logged-in user: a D-Bus signal on the
@@ -12,3 +13,9 @@
 /// environment and no bus socket in $XDG_RUNTIME_DIR) nothing is posted, silently; no
 /// bus is ever started for it. Returns true when the bus took the signal.
 bool distributedNotificationPost(std::string_view name);
+
+/// Calls `handler` on the main thread every time the notification `name` arrives from
+/// any process, for the rest of the process's life. Needs the running QCoreApplication.
+/// Without a session bus nothing is observed, silently. Returns true when observing.
+/// Main thread.
+bool distributedNotificationObserve(std::string_view name, std::function<void()> handler);

@@ -1,0 +1,116 @@
+#include "tolvane/platform/ui/segmented-control.h"
+
+#include "tolvane/platform/ui/ui-style.h"
+
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QToolTip>
+
+namespace {
+
+constexpr int kSegmentWidth = 26;
+constexpr int kHeight = 20;
+constexpr int kIconSize = 14;
+constexpr double kRadius = 5.0;
+
+} // namespace
+
+SegmentedControl::SegmentedControl(const QList<QIcon>& images, QWidget* parent)
+    : QWidget(parent), m_images(images), m_tips(images.size())
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void SegmentedControl::setSelectedSegment(int index)
+{
+    const int next = index >= 0 && index < segmentCount() ? index : -1;
+    if (next == m_selected)
+        return;
+    m_selected = next;
+    update();
+}
+
+void SegmentedControl::setSegmentToolTip(int index, const QString& tip)
+{
+    if (index >= 0 && index < segmentCount())
+        m_tips[index] = tip;
+}
+
+QSize SegmentedControl::sizeHint() const
+{
+    return QSize(kSegmentWidth * segmentCount() + 1, kHeight);
+}
+
+QRectF SegmentedControl::segmentRect(int index) const
+{
+    return QRectF(0.5 + index * kSegmentWidth, 0.5, kSegmentWidth, kHeight - 1);
+}
+
+int SegmentedControl::segmentAt(const QPoint& point) const
+{
+    for (int i = 0; i < segmentCount(); ++i)
+        if (segmentRect(i).contains(point))
+            return i;
+    return -1;
+}
+
+void SegmentedControl::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF outline(0.5, 0.5, kSegmentWidth * segmentCount(), kHeight - 1);
+    QPainterPath shape;
+    shape.addRoundedRect(outline, kRadius, kRadius);
+
+    p.fillPath(shape, palette().color(QPalette::Base));
+    if (m_selected >= 0) {
+        p.save();
+        p.setClipPath(shape);
+        p.fillRect(segmentRect(m_selected), uiAccentColor(0.22));
+        p.restore();
+    }
+    p.setPen(QPen(uiSeparatorColor().darker(130), 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(shape);
+    for (int i = 1; i < segmentCount(); ++i) {
+        const double x = segmentRect(i).left();
+        p.drawLine(QPointF(x, outline.top() + 3), QPointF(x, outline.bottom() - 3));
+    }
+    for (int i = 0; i < segmentCount(); ++i) {
+        const QRectF cell = segmentRect(i);
+        const QRect iconRect(qRound(cell.center().x() - kIconSize / 2.0),
+                             qRound(cell.center().y() - kIconSize / 2.0), kIconSize, kIconSize);
+        m_images[i].paint(&p, iconRect, Qt::AlignCenter, isEnabled() ? QIcon::Normal : QIcon::Disabled,
+                          i == m_selected ? QIcon::On : QIcon::Off);
+    }
+}
+
+void SegmentedControl::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    const int index = segmentAt(event->position().toPoint());
+    if (index < 0)
+        return;
+    setSelectedSegment(index);
+    Q_EMIT activated(index);
+}
+
+bool SegmentedControl::event(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int index = segmentAt(help->pos());
+        if (index >= 0 && !m_tips[index].isEmpty())
+            QToolTip::showText(help->globalPos(), m_tips[index], this, segmentRect(index).toRect());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}

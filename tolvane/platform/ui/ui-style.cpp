@@ -1,0 +1,55 @@
+#include "tolvane/platform/ui/ui-style.h"
+
+#include <QApplication>
+#include <QPalette>
+
+QFont uiSystemFont(double size, QFont::Weight weight)
+{
+    QFont font = QApplication::font();
+    font.setPixelSize(qRound(size));
+    font.setWeight(weight);
+    return font;
+}
+
+QColor uiLabelColor()
+{
+    return QApplication::palette().color(QPalette::WindowText);
+}
+
+QColor uiSecondaryLabelColor()
+{
+    QColor color = uiLabelColor();
+    color.setAlphaF(0.5f);
+    return color;
+}
+
+QColor uiTertiaryLabelColor()
+{
+    QColor color = uiLabelColor();
+    color.setAlphaF(0.26f);
+    return color;
+}
+
+QColor uiAccentColor()
+{
+    return QApplication::palette().color(QPalette::Highlight);
+}
+
+QColor uiAccentColor(double alpha)
+{
+    QColor color = uiAccentColor();
+    color.setAlphaF(static_cast<float>(alpha));
+    return color;
+}
+
+QColor uiSystemRed()
+{
+    return QColor(255, 59, 48);
+}
+
+QColor uiSeparatorColor()
+{
+    QColor color = uiLabelColor();
+    color.setAlphaF(0.15f);
+    return color;
+}

@@ -1,0 +1,90 @@
+#include "tolvane/shell/app-delegate.h"
+
+#include "tolvane/core/computer-root.h"
+#include "tolvane/core/config-text.h"
+#include "tolvane/core/scanner.h"
+#include "tolvane/shell/browser-frame.h"
+#include "tolvane/shell/cards-changed.h"
+#include "tolvane/shell/menu-setup.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+std::vector<std::string>& recordedArguments()
+{
+    static std::vector<std::string> s_arguments;
+    return s_arguments;
+}
+
+} // namespace
+
+AppDelegate AppDelegate::withPaths(std::vector<std::string> paths)
+{
+    AppDelegate delegate;
+    delegate.m_paths = std::move(paths);
+    return delegate;
+}
+
+AppDelegate AppDelegate::withComputerRoot(bool computerRoot)
+{
+    AppDelegate delegate;
+    delegate.m_useComputerRoot = computerRoot;
+    return delegate;
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    QApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
+    BrowserFrame::setBringsToFront(std::getenv("TOLVANE_BACKGROUND") == nullptr);
+    MenuSetup::install();
+    cardsChangedObserve();
+
+    // The first scans run here, on the main thread, before any window shows.
+    std::vector<TolvaneWindowPtr> opening;
+    if (m_useComputerRoot)
+        opening.push_back(TolvaneWindow::create(ComputerRoot::build(), true));
+    else
+        for (const std::string& path : m_paths)
+            opening.push_back(TolvaneWindow::create(Scanner::scan(path, 1), false));
+    for (const TolvaneWindowPtr& window : opening) {
+        m_windows.push_back(window);
+        window->makeKeyAndOrderFront();
+        window->setupSplitView();
+        window->switchMode(launchViewMode());
+    }
+}
+
+void appRecordArguments(std::vector<std::string> arguments)
+{
+    recordedArguments() = std::move(arguments);
+}
+
+const std::vector<std::string>& appArguments()
+{
+    return recordedArguments();
+}
+
+ViewMode launchViewMode()
+{
+    return launchViewModeOf(appArguments());
+}
+
+ViewMode launchViewModeOf(const std::vector<std::string>& arguments)
+{
+    const auto flag = std::find(arguments.begin(), arguments.end(), "--view");
+    if (flag == arguments.end() || flag + 1 == arguments.end())
+        return ViewMode::list;
+    const std::optional<std::int64_t> number = configParseInteger(*(flag + 1));
+    if (!number)
+        return ViewMode::list;
+    return viewModeFromRaw(*number).value_or(ViewMode::list);
+}
+
+void tolvaneRefreshAll()
+{
+    for (const TolvaneWindowPtr& window : TolvaneWindow::browserWindows())
+        window->refresh();
+}

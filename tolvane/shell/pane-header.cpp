@@ -1,0 +1,131 @@
+#include "tolvane/shell/pane-header.h"
+
+#include "tolvane/platform/ui/segmented-control.h"
+#include "tolvane/platform/ui/symbol-image.h"
+#include "tolvane/platform/ui/ui-label.h"
+#include "tolvane/platform/ui/ui-style.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QToolButton>
+
+namespace {
+
+/// A borderless button showing a symbol, its tip as tool tip and as image description.
+QToolButton* tool(QWidget* parent, const QIcon& image, const QString& tip)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(image);
+    button->setIconSize(QSize(16, 16));
+    button->setAutoRaise(true);
+    button->setToolTip(tip);
+    button->setAccessibleName(tip);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+PaneHeader::PaneHeader(const TolvaneWindowPtr& host, TolvaneWindow* owner, QWidget* parent)
+    : QWidget(parent), m_host(host),
+      m_owner(owner != nullptr ? owner->weak_from_this() : std::weak_ptr<TolvaneWindow>())
+{
+    setFixedHeight(height);
+
+    m_label = new UiLabel(QString(), this);
+    m_label->setFont(uiSystemFont(11, QFont::DemiBold));
+    m_label->setElideMode(Qt::ElideMiddle);
+    m_label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+
+    m_badge = new UiLabel(QString(), this);
+    m_badge->setFont(uiSystemFont(9, QFont::Bold));
+    m_badge->hide();
+
+    m_seg = new SegmentedControl({symbolImage("square.grid.2x2"), symbolImage("list.bullet"),
+                                  symbolImage("rectangle.split.3x1"), symbolImage("square.stack")},
+                                 this);
+    connect(m_seg, &SegmentedControl::activated, this, [this] { modeChanged(); });
+
+    QToolButton* right = tool(this, symbolImage("rectangle.split.2x1"), QStringLiteral("Split right"));
+    connect(right, &QToolButton::clicked, this, [this] { splitRight(); });
+    QToolButton* down = tool(this, symbolImage("rectangle.split.1x2"), QStringLiteral("Split down"));
+    connect(down, &QToolButton::clicked, this, [this] { splitDown(); });
+
+    m_close = tool(this, symbolImage("xmark.circle.fill", uiSystemRed()), QStringLiteral("Close pane"));
+    m_close->setToolTip(QStringLiteral("Close this split (\u21E7\u2318W)"));
+    connect(m_close, &QToolButton::clicked, this, [this] { closeTapped(); });
+
+    auto* spacer = new QWidget(this);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+
+    auto* row = new QHBoxLayout(this);
+    row->setSpacing(6);
+    row->setContentsMargins(10, 0, 8, 0);
+    row->addWidget(m_label);
+    row->addWidget(m_seg);
+    row->addWidget(right);
+    row->addWidget(down);
+    row->addWidget(m_badge);
+    row->addWidget(spacer, 1);
+    row->addWidget(m_close);
+
+    // The label follows the pane's title for as long as the header lives.
+    m_label->setText(host->title());
+    connect(host.get(), &TolvaneWindow::titleChanged, m_label, &UiLabel::setText);
+
+    showMode(host->currentMode());
+    m_label->setTextColor(uiSecondaryLabelColor());
+}
+
+void PaneHeader::showMode(ViewMode mode)
+{
+    m_seg->setSelectedSegment(viewModeSegment(mode));
+}
+
+void PaneHeader::setTint(const QColor& color)
+{
+    m_tint = color;
+    update();
+}
+
+void PaneHeader::modeChanged()
+{
+    const TolvaneWindowPtr pane = m_host.lock();
+    const int segment = m_seg->selectedSegment();
+    if (pane == nullptr || segment < 0)
+        return;
+    pane->rebuildMode(m_modes[static_cast<std::size_t>(segment)]);
+}
+
+void PaneHeader::splitRight()
+{
+    const TolvaneWindowPtr pane = m_host.lock();
+    const TolvaneWindowPtr owner = m_owner.lock();
+    if (pane != nullptr && owner != nullptr)
+        owner->splitPane(pane.get(), true);
+}
+
+void PaneHeader::splitDown()
+{
+    const TolvaneWindowPtr pane = m_host.lock();
+    const TolvaneWindowPtr owner = m_owner.lock();
+    if (pane != nullptr && owner != nullptr)
+        owner->splitPane(pane.get(), false);
+}
+
+void PaneHeader::closeTapped()
+{
+    const TolvaneWindowPtr pane = m_host.lock();
+    const TolvaneWindowPtr owner = m_owner.lock();
+    if (pane != nullptr && owner != nullptr)
+        owner->closePane(pane.get());
+}
+
+void PaneHeader::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (m_tint.alpha() > 0)
+        painter.fillRect(rect(), m_tint);
+    // A hairline under the header separates it from the pane's content.
+    painter.fillRect(QRect(0, height - 1, width(), 1), uiSeparatorColor());
+}
