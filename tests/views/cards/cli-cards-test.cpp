@@ -9,10 +9,62 @@
 #include <QObject>
 
 #include <chrono>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
 const std::string kUsage = "usage: tolvane card <key> menu | set <field> <value>\n";
+
+/// A session bus of the test's own for its lifetime, named in DBUS_SESSION_BUS_ADDRESS,
+/// so that signals posted by tests running beside it never count.
+class PrivateBus final {
+public:
+    PrivateBus()
+    {
+        int out[2];
+        if (::pipe(out) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        char program[] = "dbus-daemon";
+        char session[] = "--session";
+        char nofork[] = "--nofork";
+        char print[] = "--print-address=1";
+        char* argv[] = {program, session, nofork, print, nullptr};
+        if (::posix_spawnp(&m_pid, program, &actions, nullptr, argv, environ) != 0)
+            m_pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        char ch = 0;
+        while (m_pid != 0 && ::read(out[0], &ch, 1) == 1 && ch != '\n')
+            m_address.push_back(ch);
+        ::close(out[0]);
+        if (!m_address.empty())
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", m_address.c_str(), 1);
+    }
+    ~PrivateBus()
+    {
+        if (m_pid == 0)
+            return;
+        ::kill(m_pid, SIGTERM);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    PrivateBus(const PrivateBus&) = delete;
+    PrivateBus& operator=(const PrivateBus&) = delete;
+
+    bool started() const { return !m_address.empty(); }
+
+private:
+    pid_t m_pid = 0;
+    std::string m_address;
+};
 
 /// Counts the cards-changed signals that reach this process over the session bus.
 class CardsChangedCounter final : public QObject {
@@ -159,12 +211,14 @@ TEST(CardsCommand, MistakesPrintOneLineAndChangeNothing)
 TEST(CardsCommand, SetSavesTheFileAndPostsCardsChanged)
 {
     TestTree tree;
+    const PrivateBus bus;
+    ASSERT_TRUE(bus.started());
     int argc = 1;
     char name[] = "cli-cards-test";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
     CardsChangedCounter counter;
-    ASSERT_TRUE(counter.listen()) << "no session bus: run the tests under dbus-run-session";
+    ASSERT_TRUE(counter.listen());
 
     // A refused change posts nothing; the accepted one after it is the only signal.
     runTolvane({"card", "drives", "set", "colour", "red"});

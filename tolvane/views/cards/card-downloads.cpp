@@ -36,6 +36,8 @@ std::vector<std::string> downloadsFolders(const std::vector<Volume>& volumes)
         candidates.push_back(volume.path + (volume.path.ends_with('/') ? "" : "/") + "Downloads");
     std::vector<std::string> kept;
     for (const std::string& candidate : candidates) {
+        if (candidate.empty())
+            continue;
         const std::string resolved = pathResolveSymlinks(candidate);
         bool isDir = false;
         if (fileExists(resolved, &isDir) && isDir &&
