@@ -84,6 +84,7 @@ TEST(CardMenu, AscendingLeavesTheWindowSortReversed)
     const MenuModel menu = cardMenu("downloads", "files");
     EXPECT_TRUE(find(menu, {"Ascending"})->on); // the window's direction
     EXPECT_TRUE(find(menu, {"Sort by", "Same as Window (Name)"})->on);
+    EXPECT_EQ(find(menu, {"Show groups"}), nullptr); // "Match Sort" under a name sort: no groups
     find(menu, {"Ascending"})->action();
     CardConfig config = cardConfigLoad("downloads", "files");
     EXPECT_EQ(config.sort, "name");
