@@ -73,7 +73,9 @@ TEST(FileIcon, TintTurnsHuesByTheGivenShareOfAFullTurn)
                 continue;
             ++coloured;
             const QColor s = same.pixelColor(x, y);
-            EXPECT_LE(std::abs(s.red() - p.red()) + std::abs(s.green() - p.green()) + std::abs(s.blue() - p.blue()), 3);
+            EXPECT_LE(std::abs(s.red() - p.red()) + std::abs(s.green() - p.green()) +
+                          std::abs(s.blue() - p.blue()),
+                      3);
             double turned = opposite.pixelColor(x, y).hsvHueF() - p.hsvHueF();
             turned -= std::floor(turned);
             EXPECT_NEAR(turned, 0.5, 0.02);

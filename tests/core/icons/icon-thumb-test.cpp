@@ -28,11 +28,12 @@ struct ThumbTree {
     }
 
     // Puts a picture for `path` into the cache folder `folder`, stamped with `mtime`.
-    void cacheThumb(const std::string& path, const char* folder, int side, QColor colour, long long mtime) const
+    void cacheThumb(const std::string& path, const char* folder, int side, QColor colour,
+                    long long mtime) const
     {
-        const QByteArray name = QCryptographicHash::hash(QByteArray::fromStdString(thumbnailUri(path)),
-                                                         QCryptographicHash::Md5)
-                                    .toHex();
+        const QByteArray name =
+            QCryptographicHash::hash(QByteArray::fromStdString(thumbnailUri(path)), QCryptographicHash::Md5)
+                .toHex();
         const QString dir = QString::fromStdString(tree.path(".cache/thumbnails/")) + QLatin1String(folder);
         QDir().mkpath(dir);
         QImage image(side, side, QImage::Format_RGB32);
@@ -124,17 +125,22 @@ TEST(IconThumb, AnswerForACellThatMovedOnOrWentIsDropped)
     QObject reused;
     std::string shown = a;
     bool reusedApplied = false;
-    iconThumbFor(&reused, [&] { return shown; }, a, 48, [&](const std::string&, const QPixmap&) { reusedApplied = true; });
+    iconThumbFor(
+        &reused, [&] { return shown; }, a, 48,
+        [&](const std::string&, const QPixmap&) { reusedApplied = true; });
     shown = "/somewhere/else.png";
 
     auto gone = std::make_unique<QObject>();
     bool goneApplied = false;
-    iconThumbFor(gone.get(), [&] { return b; }, b, 48, [&](const std::string&, const QPixmap&) { goneApplied = true; });
+    iconThumbFor(
+        gone.get(), [&] { return b; }, b, 48,
+        [&](const std::string&, const QPixmap&) { goneApplied = true; });
     gone.reset();
 
     QObject kept;
     bool keptApplied = false;
-    iconThumbFor(&kept, [&] { return b; }, b, 40, [&](const std::string&, const QPixmap&) { keptApplied = true; });
+    iconThumbFor(
+        &kept, [&] { return b; }, b, 40, [&](const std::string&, const QPixmap&) { keptApplied = true; });
 
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return iconThumbCached(a, 48) && iconThumbCached(b, 48) && iconThumbCached(b, 40); }, 5000));

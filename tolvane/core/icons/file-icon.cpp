@@ -95,8 +95,9 @@ QPixmap namedIcon(const QString& name, double size)
         const QIcon icon = QIcon::fromTheme(name);
         QPixmap pix = icon.isNull() ? QPixmap() : icon.pixmap(QSize(pixels, pixels), ratio);
         if (pix.isNull())
-            pix = drawnIcon(name.startsWith(QLatin1String("folder")) || name.startsWith(QLatin1String("drive")),
-                            pixels, ratio);
+            pix =
+                drawnIcon(name.startsWith(QLatin1String("folder")) || name.startsWith(QLatin1String("drive")),
+                          pixels, ratio);
         return pix;
     });
 }
@@ -122,7 +123,8 @@ QString fileIconName(const std::string& path)
         // A link to a folder is judged where it leads.
         struct stat link {};
         const bool isLink = ::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
-        return isMountPoint(isLink ? pathResolveSymlinks(path) : path, st) ? QStringLiteral("drive-harddisk") : QStringLiteral("folder");
+        return isMountPoint(isLink ? pathResolveSymlinks(path) : path, st) ? QStringLiteral("drive-harddisk")
+                                                                           : QStringLiteral("folder");
     }
 
     static const QMimeDatabase database;
@@ -137,7 +139,8 @@ QString fileIconName(const std::string& path)
 
 QPixmap fileIcon(const std::string& path, double size)
 {
-    return fileIconCache().findOrMake(iconCacheKey(path, size), [&] { return namedIcon(fileIconName(path), size); });
+    return fileIconCache().findOrMake(iconCacheKey(path, size),
+                                      [&] { return namedIcon(fileIconName(path), size); });
 }
 
 double tintAngle(double hue)

@@ -7,8 +7,7 @@
 
 /// A process-wide cache of values keyed by text, safe to use from several threads. It has
 /// no count or cost limit: entries stay until `clear`.
-template <typename Value>
-class IconCache final {
+template <typename Value> class IconCache final {
 public:
     /// The value stored under `key`, if any.
     std::optional<Value> find(const std::string& key) const
@@ -29,8 +28,7 @@ public:
 
     /// The value under `key`; on a miss `make()` is called outside the lock and its result
     /// stored, unless another thread stored one in the meantime, which then wins.
-    template <typename Make>
-    Value findOrMake(const std::string& key, Make&& make)
+    template <typename Make> Value findOrMake(const std::string& key, Make&& make)
     {
         if (auto hit = find(key))
             return *hit;

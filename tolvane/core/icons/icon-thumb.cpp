@@ -100,8 +100,9 @@ std::string thumbnailUri(const std::string& path)
     static constexpr char hex[] = "0123456789ABCDEF";
     std::string uri = "file://";
     for (const unsigned char c : path) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                           std::string_view("-._~!$&'()*+,;=:@/").find(static_cast<char>(c)) != std::string_view::npos;
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+            std::string_view("-._~!$&'()*+,;=:@/").find(static_cast<char>(c)) != std::string_view::npos;
         if (plain) {
             uri += static_cast<char>(c);
         } else {
@@ -126,7 +127,8 @@ QImage thumbnailFromCache(const std::string& path, int pixels, bool acceptSmalle
         const char* name;
         int size;
     };
-    static constexpr Folder folders[] = {{"normal", 128}, {"large", 256}, {"x-large", 512}, {"xx-large", 1024}};
+    static constexpr Folder folders[] = {
+        {"normal", 128}, {"large", 256}, {"x-large", 512}, {"xx-large", 1024}};
 
     const std::string root = thumbnailRoot();
     const auto fresh = [&](const Folder& folder) -> QImage {
@@ -199,8 +201,8 @@ std::optional<QPixmap> iconThumbCached(const std::string& path, double size)
     return iconThumbCache().find(iconCacheKey(path, size));
 }
 
-void iconThumbFor(const QObject* cell, std::function<std::string()> shownPath, const std::string& path, double size,
-                  IconThumbCompletion apply)
+void iconThumbFor(const QObject* cell, std::function<std::string()> shownPath, const std::string& path,
+                  double size, IconThumbCompletion apply)
 {
     iconThumb(path, size,
               [guard = QPointer<const QObject>(cell), shownPath = std::move(shownPath),

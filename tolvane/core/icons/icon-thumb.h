@@ -30,8 +30,8 @@ std::optional<QPixmap> iconThumbCached(const std::string& path, double size);
 /// `iconThumb` for a reusable cell: `apply` runs only while `cell` still exists and
 /// `shownPath()` still answers `path`, so an answer that arrives after the cell moved on to
 /// another item is dropped. Main thread.
-void iconThumbFor(const QObject* cell, std::function<std::string()> shownPath, const std::string& path, double size,
-                  IconThumbCompletion apply);
+void iconThumbFor(const QObject* cell, std::function<std::string()> shownPath, const std::string& path,
+                  double size, IconThumbCompletion apply);
 
 /// The thumbnail-cache URI of `path`: "file://" and the path's bytes, every byte outside
 /// the unreserved and path characters written as %XX.
