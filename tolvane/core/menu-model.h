@@ -1,7 +1,10 @@
 #pragma once
 
+#include "tolvane/core/menu-payload.h"
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,9 @@ struct MenuItem {
     bool separator = false;             ///< a separator line; it has no title, action or submenu
     std::shared_ptr<MenuModel> submenu; ///< present on an entry that opens a submenu
     std::function<void()> action;       ///< runs when the user picks the entry; empty for none
+    std::string selector;   ///< the name of the context action the entry sends ("open:"); empty for others
+    MenuPayloadPtr payload; ///< what the entry carries to that action; empty for none
+    std::optional<double> swatchHue; ///< the entry shows a round colour swatch of this hue
 
     /// A choice titled `title`, checked when `on`, that runs `action` when picked.
     static MenuItem choice(std::string title, bool on, std::function<void()> action);
