@@ -2,6 +2,7 @@
 
 #include "tolvane/core/icons/file-icon.h"
 #include "tolvane/core/icons/icon-cache.h"
+#include "tolvane/platform/dispatch.h"
 #include "tolvane/platform/paths.h"
 
 #include <QCoreApplication>
@@ -85,12 +86,6 @@ QImage fitInto(QImage image, int pixels)
     if (image.isNull() || (image.width() <= pixels && image.height() <= pixels))
         return image;
     return image.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
-void postToMain(std::function<void()> work)
-{
-    if (QCoreApplication* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, std::move(work), Qt::QueuedConnection);
 }
 
 } // namespace
@@ -186,7 +181,7 @@ void iconThumb(const std::string& path, double size, IconThumbCompletion complet
             QImage image = thumbnailLoad(path, pixels);
             if (image.isNull())
                 return;
-            postToMain([path, key, scale, completion, image = std::move(image)] {
+            Dispatch::mainAsync([path, key, scale, completion, image = std::move(image)] {
                 QPixmap picture = QPixmap::fromImage(image);
                 picture.setDevicePixelRatio(scale);
                 iconThumbCache().store(key, picture);

@@ -1,0 +1,88 @@
+#include "tolvane/views/column-source.h"
+#include "tolvane/views/column-view.h"
+
+#include "tests/views/view-fixture.h"
+#include "tolvane/views/list-source-retainer.h"
+#include "tolvane/views/theme.h"
+
+#include <QListView>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+TEST(ColumnSource, FirstColumnFlattensTheSectionsAfterTheFolder)
+{
+    ViewTree t;
+    ColumnSource source(t.root);
+    EXPECT_EQ(rowTexts(source),
+              (Texts{"alpha  (\u2026)", "Beta  (\u2026)", "notes.txt  (5 B)", "Work", "Beta  (\u2026)"}));
+    const QModelIndex work = source.index(3, 0);
+    EXPECT_FALSE(source.flags(work).testFlag(Qt::ItemIsSelectable));
+    EXPECT_TRUE(source.flags(source.index(4, 0)).testFlag(Qt::ItemIsSelectable));
+    EXPECT_EQ(work.data(Qt::FontRole).value<QFont>(), Theme::sectionTitleFont());
+    EXPECT_EQ(work.data(Qt::ForegroundRole).value<QColor>(),
+              Theme::sectionTitleColor(source.nodeAt(work)->hue));
+
+    struct Case {
+        int row;
+        bool folder;
+    } const cases[] = {{0, true}, {2, false}, {3, false}, {4, true}};
+    for (const Case& c : cases)
+        EXPECT_EQ(source.hasChildren(source.index(c.row, 0)), c.folder) << c.row;
+}
+
+TEST(ColumnSource, AFolderIsReadWhenItsColumnIsCounted)
+{
+    ViewTree t;
+    ColumnSource source(t.root);
+    const QModelIndex beta = source.index(1, 0);
+    EXPECT_FALSE(source.nodeAt(beta)->childrenLoaded);
+    EXPECT_EQ(source.rowCount(beta), 2);
+    EXPECT_TRUE(source.nodeAt(beta)->childrenLoaded);
+    EXPECT_EQ(rowTexts(source, beta), (Texts{"empty  (\u2026)", "inner.txt  (1 B)"}));
+    EXPECT_EQ(source.parent(source.index(1, 0, beta)), beta);
+
+    // A pane whose folder was not read yet is read by its first column.
+    DirNodePtr unread = DirNode::make("x", t.tree.root(), true, 0);
+    ColumnSource fresh(unread);
+    EXPECT_TRUE(unread->childrenLoaded);
+    EXPECT_EQ(fresh.rowCount(), 5);
+}
+
+TEST(ColumnView, SectionTitlesCannotBeSelectedAndMenusFollowTheRow)
+{
+    ViewTree t;
+    std::unique_ptr<TolvaneBrowser> browser(ColumnViewBuilder::build(t.root));
+    browser->resize(900, 400);
+    browser->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.get()));
+    ColumnSource* source = browser->source();
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(ListSourceRetainer::sourceOf(browser.get()), source);
+
+    const QModelIndex work = source->index(3, 0);
+    browser->selectionModel()->select(work, QItemSelectionModel::ClearAndSelect);
+    EXPECT_FALSE(browser->selectionModel()->isSelected(work));
+
+    auto* first = browser->findChild<QAbstractItemView*>();
+    ASSERT_NE(first, nullptr);
+    const MenuModel section = browser->menuAt(first, first->visualRect(work).center());
+    EXPECT_EQ(section.items.front().title, "Color");
+    EXPECT_FALSE(browser->currentIndex().isValid()) << "a section title leaves the selection alone";
+
+    const QModelIndex beta = source->index(1, 0);
+    const MenuModel item = browser->menuAt(first, first->visualRect(beta).center());
+    EXPECT_EQ(item.items.at(1).title, "Open in New Window");
+    EXPECT_EQ(item.items.front().payload->path, t.beta);
+    EXPECT_EQ(browser->currentIndex(), beta);
+    EXPECT_EQ(browser->menuAt(first, QPoint(10, 390)).items.front().title, "New Folder");
+
+    // The selected folder's column is on screen; new info refreshes it and the first one.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source->nodeAt(beta)->childrenLoaded; }, 2000));
+    QSignalSpy changed(source, &QAbstractItemModel::dataChanged);
+    source->infoChanged();
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().parent(), QModelIndex());
+    EXPECT_EQ(changed.at(0).at(1).value<QModelIndex>().row(), 4);
+    EXPECT_EQ(changed.at(1).at(0).value<QModelIndex>().parent(), beta);
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "tests/support/test-tree.h"
+#include "tolvane/core/dir-node.h"
+#include "tolvane/core/pinned-file.h"
+#include "tolvane/core/scanner.h"
+
+#include <QAbstractItemModel>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+/// A home folder with two folders, a file and a favorites section "Work" holding one of
+/// the folders, scanned one level deep as a pane scans its folder.
+struct ViewTree {
+    TestTree tree;
+    std::string alpha = tree.mkdir("alpha");
+    std::string beta = tree.mkdir("Beta");
+    std::string empty = tree.mkdir("Beta/empty");
+    std::string file = tree.write("notes.txt", "12345");
+    std::string inner = tree.write("Beta/inner.txt", "x");
+    DirNodePtr root;
+
+    ViewTree()
+    {
+        EXPECT_TRUE(pinnedAddSection("Work"));
+        EXPECT_TRUE(pinnedAdd(beta, "Work"));
+        root = Scanner::scan(tree.root(), 1);
+    }
+};
+
+using Texts = std::vector<std::string>;
+
+/// The display texts of the rows under `parent`, in order.
+inline Texts rowTexts(const QAbstractItemModel& model, const QModelIndex& parent = {}, int column = 0)
+{
+    Texts texts;
+    for (int row = 0; row < model.rowCount(parent); ++row)
+        texts.push_back(model.index(row, column, parent).data().toString().toStdString());
+    return texts;
+}

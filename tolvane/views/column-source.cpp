@@ -1,0 +1,145 @@
+#include "tolvane/views/column-source.h"
+
+#include "tolvane/core/info-module.h"
+#include "tolvane/core/pinned-nodes.h"
+#include "tolvane/core/scanner.h"
+#include "tolvane/views/theme.h"
+
+#include <QColumnView>
+
+ColumnSource::ColumnSource(DirNodePtr rootNode, QObject* parent)
+    : QAbstractItemModel(parent), m_rootNode(std::move(rootNode)), m_headers(pinnedNodes()),
+      m_rows(m_rootNode, [this](const DirNode& node) { return shown(node); })
+{
+    ensureChildren(*m_rootNode);
+    m_observation = InfoChanged::observe([this] { infoChanged(); });
+}
+
+ColumnSource::~ColumnSource() = default;
+
+void ColumnSource::ensureChildren(DirNode& node)
+{
+    if (!node.isDir || node.isSectionHeader || node.childrenLoaded)
+        return;
+    node.children = Scanner::scan(node.path, 1)->children;
+    node.childrenLoaded = true;
+}
+
+std::vector<DirNodePtr> ColumnSource::shown(const DirNode& node) const
+{
+    std::vector<DirNodePtr> rows = sortNodes(node.children, node.path == "/");
+    if (&node == m_rootNode.get()) {
+        for (const DirNodePtr& header : m_headers) {
+            rows.push_back(header);
+            rows.insert(rows.end(), header->children.begin(), header->children.end());
+        }
+    }
+    return rows;
+}
+
+NodeRow* ColumnSource::placeOf(const QModelIndex& index) const
+{
+    return index.isValid() ? static_cast<NodeRow*>(index.internalPointer()) : &m_rows.root();
+}
+
+QModelIndex ColumnSource::indexOf(NodeRow& place) const
+{
+    return &place == &m_rows.root() ? QModelIndex() : createIndex(place.index, 0, &place);
+}
+
+DirNodePtr ColumnSource::nodeAt(const QModelIndex& index) const
+{
+    return placeOf(index)->node;
+}
+
+void ColumnSource::setBrowser(QColumnView* browser)
+{
+    m_browser = browser;
+}
+
+QModelIndex ColumnSource::index(int row, int column, const QModelIndex& parent) const
+{
+    if (column != 0 || row < 0 || row >= rowCount(parent))
+        return {};
+    return createIndex(row, 0, &m_rows.rowsOf(*placeOf(parent))[static_cast<std::size_t>(row)]);
+}
+
+QModelIndex ColumnSource::parent(const QModelIndex& child) const
+{
+    if (!child.isValid())
+        return {};
+    return indexOf(*placeOf(child)->parent);
+}
+
+int ColumnSource::rowCount(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    NodeRow& place = *placeOf(parent);
+    ensureChildren(*place.node);
+    return m_rows.countOf(place);
+}
+
+int ColumnSource::columnCount(const QModelIndex&) const
+{
+    return 1;
+}
+
+bool ColumnSource::hasChildren(const QModelIndex& parent) const
+{
+    if (!parent.isValid())
+        return true;
+    const DirNode& node = *placeOf(parent)->node;
+    return node.isDir && !node.isSectionHeader;
+}
+
+QVariant ColumnSource::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const DirNode& node = *placeOf(index)->node;
+    switch (role) {
+    case Qt::DisplayRole: {
+        QString text = QString::fromStdString(node.name);
+        if (!node.isSectionHeader) {
+            if (const std::optional<std::string> info = infoLine(node))
+                text += QStringLiteral("  (") + QString::fromStdString(*info) + QLatin1Char(')');
+        }
+        return text;
+    }
+    case Qt::FontRole:
+        return node.isSectionHeader ? Theme::sectionTitleFont() : Theme::rowFont();
+    case Qt::ForegroundRole:
+        if (node.isSectionHeader)
+            return Theme::sectionTitleColor(node.hue);
+        return {};
+    default:
+        return {};
+    }
+}
+
+Qt::ItemFlags ColumnSource::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    if (placeOf(index)->node->isSectionHeader)
+        return Qt::ItemIsEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void ColumnSource::infoChanged()
+{
+    QColumnView* browser = m_browser.data();
+    if (browser == nullptr || !browser->isVisible())
+        return;
+    // The columns on screen list the root and each selected folder down the chain.
+    std::vector<QModelIndex> parents{QModelIndex()};
+    for (QModelIndex at = browser->currentIndex(); at.isValid(); at = at.parent())
+        if (hasChildren(at))
+            parents.insert(parents.begin() + 1, at);
+    for (const QModelIndex& parent : parents) {
+        const int count = m_rows.countOf(*placeOf(parent));
+        if (count > 0)
+            Q_EMIT dataChanged(index(0, 0, parent), index(count - 1, 0, parent), {Qt::DisplayRole});
+    }
+}

@@ -1,0 +1,240 @@
+#include "tolvane/views/list-source.h"
+
+#include "tolvane/core/fmt.h"
+#include "tolvane/core/info-module.h"
+#include "tolvane/core/pinned-nodes.h"
+#include "tolvane/core/scanner.h"
+#include "tolvane/views/list-size-cell.h"
+#include "tolvane/views/theme.h"
+
+#include <QTreeView>
+
+namespace {
+
+const DateFormatter& dateFmt()
+{
+    static const std::unique_ptr<DateFormatter> formatter = dateFmtMake();
+    return *formatter;
+}
+
+QString text(const std::string& bytes)
+{
+    return QString::fromStdString(bytes);
+}
+
+} // namespace
+
+ListSource::ListSource(DirNodePtr rootNode, QObject* parent)
+    : QAbstractItemModel(parent), m_rootNode(std::move(rootNode)), m_headers(pinnedNodes()),
+      m_rows(m_rootNode, [this](const DirNode& node) { return shown(node); })
+{
+    m_observation = InfoChanged::observe([this] { infoChanged(); });
+}
+
+ListSource::~ListSource() = default;
+
+std::vector<DirNodePtr> ListSource::shown(const DirNode& node) const
+{
+    if (node.isSectionHeader)
+        return node.children;
+    std::vector<DirNodePtr> rows = sortNodes(node.children, node.path == "/");
+    if (&node == m_rootNode.get())
+        rows.insert(rows.end(), m_headers.begin(), m_headers.end());
+    return rows;
+}
+
+NodeRow* ListSource::placeOf(const QModelIndex& index) const
+{
+    return index.isValid() ? static_cast<NodeRow*>(index.internalPointer()) : &m_rows.root();
+}
+
+DirNodePtr ListSource::nodeAt(const QModelIndex& index) const
+{
+    return placeOf(index)->node;
+}
+
+bool ListSource::isGroupRow(const QModelIndex& index) const
+{
+    return index.isValid() && placeOf(index)->node->isSectionHeader;
+}
+
+void ListSource::setOpenFolder(std::function<void(const std::string&)> openFolder)
+{
+    m_openFolder = std::move(openFolder);
+}
+
+void ListSource::setOutline(QTreeView* outline)
+{
+    m_outline = outline;
+}
+
+QModelIndex ListSource::index(int row, int column, const QModelIndex& parent) const
+{
+    if (column < 0 || column >= columnTotal || row < 0)
+        return {};
+    std::vector<NodeRow>& rows = m_rows.rowsOf(*placeOf(parent));
+    if (row >= static_cast<int>(rows.size()))
+        return {};
+    return createIndex(row, column, &rows[static_cast<std::size_t>(row)]);
+}
+
+QModelIndex ListSource::parent(const QModelIndex& child) const
+{
+    if (!child.isValid())
+        return {};
+    NodeRow* up = placeOf(child)->parent;
+    if (up == nullptr || up == &m_rows.root())
+        return {};
+    return createIndex(up->index, 0, up);
+}
+
+int ListSource::rowCount(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    return m_rows.countOf(*placeOf(parent));
+}
+
+int ListSource::columnCount(const QModelIndex&) const
+{
+    return columnTotal;
+}
+
+bool ListSource::hasChildren(const QModelIndex& parent) const
+{
+    if (!parent.isValid())
+        return true;
+    if (parent.column() > 0)
+        return false;
+    const DirNode& node = *placeOf(parent)->node;
+    return node.isDir || node.isSectionHeader;
+}
+
+bool ListSource::canFetchMore(const QModelIndex& parent) const
+{
+    if (!parent.isValid() || parent.column() > 0)
+        return false;
+    const DirNode& node = *placeOf(parent)->node;
+    return node.isDir && !node.isSectionHeader && !node.childrenLoaded;
+}
+
+void ListSource::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    NodeRow& place = *placeOf(parent);
+    DirNode& node = *place.node;
+    DirNodePtr read = Scanner::scan(node.path, 1);
+    const int count = static_cast<int>(read->children.size());
+    if (count > 0)
+        beginInsertRows(parent, 0, count - 1);
+    node.children = std::move(read->children);
+    node.childrenLoaded = true;
+    m_rows.rowsOf(place);
+    if (count > 0)
+        endInsertRows();
+}
+
+QVariant ListSource::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    const DirNode& node = *placeOf(index)->node;
+    if (node.isSectionHeader) {
+        if (index.column() != nameColumn)
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return text(node.name);
+        case Qt::FontRole:
+            return Theme::sectionTitleFont();
+        case Qt::ForegroundRole:
+            return Theme::sectionTitleColor(node.hue);
+        default:
+            return {};
+        }
+    }
+    switch (role) {
+    case Qt::DisplayRole:
+        switch (index.column()) {
+        case nameColumn:
+            return text(node.name);
+        case dateColumn:
+            return node.dateModified ? text(dateFmt().format(*node.dateModified)) : QStringLiteral("--");
+        case sizeColumn: {
+            ListSizeCell cell;
+            cell.fill(node);
+            return cell.textShown() ? cell.text() : cell.freeText();
+        }
+        case kindColumn:
+            return node.kind.empty() ? QStringLiteral("Folder") : text(node.kind);
+        default:
+            return QString();
+        }
+    case Qt::FontRole:
+        return Theme::rowFont();
+    case Qt::TextAlignmentRole:
+        if (index.column() == sizeColumn)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    case Qt::ToolTipRole:
+        if (index.column() == sizeColumn) {
+            ListSizeCell cell;
+            cell.fill(node);
+            if (!cell.toolTip().isEmpty())
+                return cell.toolTip();
+        }
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant ListSource::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return {};
+    static const char* const titles[] = {"Name", "Date Modified", "Size", "Kind"};
+    if (role == Qt::DisplayRole && section >= 0 && section < columnTotal)
+        return QString::fromLatin1(titles[section]);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(
+            Qt::Alignment((section == sizeColumn ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
+    return {};
+}
+
+Qt::ItemFlags ListSource::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void ListSource::openClickedRow(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    const DirNode& node = *placeOf(index)->node;
+    if (node.isDir && !node.isSectionHeader && m_openFolder)
+        m_openFolder(node.path);
+}
+
+void ListSource::infoChanged()
+{
+    QTreeView* outline = m_outline.data();
+    if (outline == nullptr || !outline->isVisible() || rowCount() == 0)
+        return;
+    const int height = outline->viewport()->height();
+    QModelIndex first = outline->indexAt(QPoint(0, 0));
+    if (!first.isValid())
+        first = index(0, 0);
+    // Up to one screen above the top row, then down to one screen below the bottom edge.
+    for (QModelIndex up = outline->indexAbove(first);
+         up.isValid() && outline->visualRect(up).bottom() >= -height; up = outline->indexAbove(up))
+        first = up;
+    for (QModelIndex row = first; row.isValid() && outline->visualRect(row).top() < 2 * height;
+         row = outline->indexBelow(row)) {
+        const QModelIndex cell = row.siblingAtColumn(sizeColumn);
+        Q_EMIT dataChanged(cell, cell, {Qt::DisplayRole, Qt::ToolTipRole});
+    }
+}

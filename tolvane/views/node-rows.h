@@ -1,0 +1,44 @@
+#pragma once
+
+#include "tolvane/core/dir-node.h"
+
+#include <functional>
+#include <vector>
+
+/// One place of a node in a view's tree: the node, the place it hangs under, its index
+/// there, and the places of the rows shown under it. The rows under a place are computed
+/// once, the first time they are asked for after the node's children are loaded, and then
+/// kept: views ask for rows constantly, and sorting a large folder at each request would
+/// stall them. Places have stable addresses while their parent's rows stand, so item
+/// models use them as their indexes' internal pointers. Main thread.
+struct NodeRow {
+    DirNodePtr node;
+    NodeRow* parent = nullptr;
+    int index = 0;
+    bool built = false;
+    std::vector<NodeRow> rows;
+};
+
+/// The rows of a view over one node tree.
+class NodeRows final {
+public:
+    /// Gives the nodes shown under a node, in order.
+    using Shown = std::function<std::vector<DirNodePtr>(const DirNode& node)>;
+
+    NodeRows(DirNodePtr root, Shown shown);
+
+    /// The place of the tree's root.
+    NodeRow& root() { return m_root; }
+
+    /// The rows under `place`: built now when the node's children are loaded and its rows
+    /// not yet built; none while the children are not loaded (the root's rows are built
+    /// whether its children are loaded or not).
+    std::vector<NodeRow>& rowsOf(NodeRow& place);
+
+    /// The number of rows `rowsOf` gives, building them as it does.
+    int countOf(NodeRow& place) { return static_cast<int>(rowsOf(place).size()); }
+
+private:
+    NodeRow m_root;
+    Shown m_shown;
+};
