@@ -13,10 +13,15 @@
 namespace {
 
 /// Holds back the listing of every folder whose path contains "/slow" until opened, so
-/// a test decides when such a scan finishes. Installed before any worker runs.
+/// a test decides when such a scan finishes. Installed before any worker runs and left
+/// in place for the rest of the process, since scans may still run after the test.
 class ScanGate final {
 public:
-    ScanGate() : m_override(calls()) {}
+    ScanGate()
+    {
+        static const bool s_installed = (sysCalls() = calls(), true);
+        (void)s_installed;
+    }
     ~ScanGate() { open(); }
 
     void open()
@@ -51,7 +56,6 @@ private:
     static inline std::condition_variable s_changed;
     static inline bool s_open = false;
     static inline int s_waiting = 0;
-    SysCallsOverride m_override;
 };
 
 class Window : public GuiTest {

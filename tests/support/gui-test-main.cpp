@@ -39,6 +39,7 @@ int main(int argc, char** argv)
     QApplication app(qtArgc, argv);
     uiAppSetup();
     const int status = RUN_ALL_TESTS();
+    uiAppTeardown();
     ::nftw(runtime.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS);
     return status;
 }

@@ -2,6 +2,7 @@
 
 #include "tolvane/core/info-module.h"
 #include "tolvane/peek/styles/peek-order.h"
+#include "tolvane/platform/ui/ui-app.h"
 #include "tolvane/platform/ui/ui-menu.h"
 #include "tolvane/shell/browser-frame.h"
 #include "tolvane/shell/settings-actions.h"
@@ -129,6 +130,11 @@ void install()
     if (!mainMenus().empty())
         return;
     mainMenus() = {applicationMenu(), fileMenu(), editMenu(), viewMenu(), goMenu(), windowMenu()};
+    // The menus have no parent widget; they go with the application.
+    uiAppAtTeardown([] {
+        qDeleteAll(mainMenus());
+        mainMenus().clear();
+    });
     for (BrowserFrame* frame : BrowserFrame::openFrames())
         attach(frame->menuBar());
 }

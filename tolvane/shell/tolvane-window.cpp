@@ -234,7 +234,7 @@ void TolvaneWindow::showComputerRoot()
     ++m_scanGeneration;
     m_scanPendingGen.reset();
     setContentAlpha(1.0, false);
-    m_rootNode = ComputerRoot::build();
+    replaceRootNode(ComputerRoot::build());
     setTitle(QString::fromStdString(m_rootNode->name));
     rebuildMode(m_currentMode);
 }
@@ -262,11 +262,21 @@ void TolvaneWindow::scanThenShow(const std::string& path)
     });
 }
 
+void TolvaneWindow::replaceRootNode(DirNodePtr node)
+{
+    // Freeing a tree of a large folder takes long enough to stall the window, so the old
+    // tree goes on a worker; it is lost to this pane, and what still holds part of it
+    // keeps that part.
+    DirNodePtr old = std::exchange(m_rootNode, std::move(node));
+    if (old != nullptr && !old->children.empty())
+        Dispatch::globalAsync(QoS::utility, [old = std::move(old)]() mutable { old.reset(); });
+}
+
 void TolvaneWindow::landScan(DirNodePtr node)
 {
     m_scanPendingGen.reset();
     setContentAlpha(1.0, false);
-    m_rootNode = std::move(node);
+    replaceRootNode(std::move(node));
     rebuildMode(m_currentMode);
 }
 
@@ -276,7 +286,7 @@ void TolvaneWindow::refresh()
         sidebar->reload();
     FolderSizes::forget(m_rootPath);
     if (m_isComputerRoot) {
-        m_rootNode = ComputerRoot::build();
+        replaceRootNode(ComputerRoot::build());
         rebuildMode(m_currentMode);
     } else {
         scanThenShow(m_rootPath);

@@ -186,6 +186,8 @@ private:
     void setContentAlpha(double alpha, bool animated);
     /// Moves to a freshly built computer root and rebuilds at once.
     void showComputerRoot();
+    /// Makes `node` the root node.
+    void replaceRootNode(DirNodePtr node);
     /// The root node and the view of a landed scan.
     void landScan(DirNodePtr node);
     /// Moves the fed panes (the step shared by `openFolder` and `cmdOpen`): each fed pane
