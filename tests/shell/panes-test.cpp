@@ -4,6 +4,7 @@
 #include "tolvane/shell/pane-header.h"
 #include "tolvane/shell/pane-view.h"
 
+#include "tests/support/fake-volumes.h"
 #include "tests/support/gui-test.h"
 
 #include <QSplitter>
@@ -145,6 +146,46 @@ TEST_F(Panes, RequestsThatCannotBeCarriedOutChangeNothing)
     window->closePane(other.get());
     EXPECT_EQ(window->paneViews().size(), 1u);
     EXPECT_EQ(other->paneViews().size(), 1u);
+}
+
+using CommandOpen = GuiTest;
+
+TEST_F(CommandOpen, DrivesGoToOneFollowerUntilItCloses)
+{
+    const std::string one = tree.mkdir("vol1");
+    const std::string two = tree.mkdir("vol2");
+    FakeVolumes::get().mount(one, "/dev/sdb1", 1000, 500);
+    FakeVolumes::get().mount(two, "/dev/sdc1", 1000, 500);
+    SysCallsOverride volumes(FakeVolumes::calls());
+    TolvaneWindowPtr window = openWindow(tree.mkdir("a"));
+
+    window->cmdOpen(one);
+    ASSERT_EQ(window->panes().size(), 2u);
+    TolvaneWindowPtr follower = window->driveFollower();
+    ASSERT_NE(follower, nullptr);
+    EXPECT_EQ(follower->rootPath(), one);
+    EXPECT_EQ(follower->currentMode(), ViewMode::list);
+    EXPECT_EQ(window->rootPath(), tree.path("a")); // the pane opened from stays
+
+    window->setActivePane(window.get());
+    window->cmdOpen(two); // the follower moves, with a history entry
+    EXPECT_EQ(window->panes().size(), 2u);
+    EXPECT_EQ(follower->rootPath(), two);
+    EXPECT_EQ(follower->navHistory(), (std::vector<std::string>{one}));
+
+    window->closePane(follower.get());
+    window->cmdOpen(one); // a new follower, in a new pane
+    EXPECT_EQ(window->panes().size(), 2u);
+    ASSERT_NE(window->driveFollower(), nullptr);
+    EXPECT_NE(window->driveFollower(), follower);
+
+    // Another folder opens in a new pane beside the active pane.
+    window->setActivePane(window.get());
+    window->cmdOpen(tree.mkdir("b"));
+    EXPECT_EQ(window->panes().size(), 3u);
+    EXPECT_EQ(TolvaneWindow::activeHost()->rootPath(), tree.path("b"));
+    EXPECT_TRUE(
+        GUI_WAIT_FOR(!follower->scanPendingGen() && !window->driveFollower()->scanPendingGen(), 10000));
 }
 
 TEST_F(Panes, ClosingTheDriveFollowerForgetsIt)

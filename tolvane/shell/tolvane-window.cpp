@@ -1,6 +1,7 @@
 #include "tolvane/shell/tolvane-window.h"
 
 #include "tolvane/core/computer-root.h"
+#include "tolvane/core/drive-space.h"
 #include "tolvane/core/folder-sizes.h"
 #include "tolvane/core/recents.h"
 #include "tolvane/core/scanner.h"
@@ -212,6 +213,25 @@ void TolvaneWindow::navigateLocal(const std::string& path)
     m_navHistory.push_back(currentLocation());
     m_forwardHistory.clear();
     showLocation(path);
+}
+
+void TolvaneWindow::cmdOpen(const std::string& path)
+{
+    TolvaneWindow* base = routed() != nullptr ? routed() : this;
+    if (driveSpace(path)) {
+        if (const TolvaneWindowPtr follower = base->driveFollower()) {
+            follower->navigateLocal(path);
+            return;
+        }
+        if (TolvaneWindow* opened = openPaneRight(path))
+            base->setDriveFollower(opened->shared_from_this());
+        return;
+    }
+    if (!base->m_linkTo.empty()) {
+        base->moveFedPanes(path);
+        return;
+    }
+    openPaneRight(path);
 }
 
 void TolvaneWindow::showLocation(const std::string& path)

@@ -77,6 +77,10 @@ public:
     void navigateTo(const std::string& path);
     /// Moves this very pane to `path`, with a history entry; nothing when it is there already.
     void navigateLocal(const std::string& path);
+    /// Opens with Command held: a drive goes to the active pane's drive follower (a new
+    /// pane to the right the first time); another folder goes to the panes the active pane
+    /// feeds, or into a new pane to the right when it feeds none.
+    void cmdOpen(const std::string& path);
     /// Shows `path` ("/" = the computer root) without touching the history.
     void showLocation(const std::string& path);
     /// Rescans `path` on a worker and shows it when the scan lands; dims the pane when
