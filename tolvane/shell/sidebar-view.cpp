@@ -2,9 +2,13 @@
 
 #include "tolvane/platform/paths.h"
 #include "tolvane/platform/ui/ui-style.h"
+#include "tolvane/shell/menus/menu-widget.h"
 #include "tolvane/shell/sidebar-builder.h"
+#include "tolvane/shell/sidebar-menu.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyledItemDelegate>
@@ -89,6 +93,18 @@ void SidebarOutlineView::drawRow(QPainter* painter, const QStyleOptionViewItem& 
     cell.state.setFlag(QStyle::State_Selected, selectionModel()->isSelected(index));
     cell.state.setFlag(QStyle::State_Active, isActiveWindow());
     itemDelegateForIndex(index)->paint(painter, cell, index);
+}
+
+void SidebarOutlineView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const auto* sidebar = qobject_cast<const SidebarView*>(model());
+    const std::optional<MenuModel> menu =
+        sidebar ? sidebarMenu(*sidebar, indexAt(event->pos())) : std::nullopt;
+    if (!menu)
+        return;
+    QMenu* shown = menuWidget(*menu, this);
+    shown->setAttribute(Qt::WA_DeleteOnClose);
+    shown->popup(event->globalPos());
 }
 
 void SidebarOutlineView::paintEvent(QPaintEvent* event)

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-/// The outline of the sidebar. Its context menu is added here.
+/// The outline of the sidebar, with the context menus of its rows (`sidebarMenu`).
 class SidebarOutlineView final : public QTreeView {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SidebarOutlineView)
@@ -19,6 +19,7 @@ public:
     explicit SidebarOutlineView(QWidget* parent = nullptr);
 
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;

@@ -2,6 +2,7 @@
 
 #include "tolvane/shell/menus/context-menu.h"
 #include "tolvane/shell/menus/menu-widget.h"
+#include "tolvane/shell/view-builders.h"
 #include "tolvane/views/column-source.h"
 #include "tolvane/views/list-source-retainer.h"
 
@@ -10,6 +11,11 @@
 namespace {
 
 constexpr int kColumnWidth = 240;
+
+// Panes in column mode show this view; browsing in it never moves the pane.
+const ViewBuilderRegistrar s_registrar(ViewMode::column, [](const DirNodePtr& rootNode, TolvaneWindow&) {
+    return ColumnViewBuilder::build(rootNode);
+});
 
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include "tolvane/shell/menus/context-menu.h"
 #include "tolvane/shell/menus/menu-widget.h"
+#include "tolvane/shell/tolvane-window.h"
+#include "tolvane/shell/view-builders.h"
 #include "tolvane/views/list-size-cell.h"
 #include "tolvane/views/list-source-retainer.h"
 #include "tolvane/views/list-source.h"
@@ -23,6 +25,15 @@ struct ColumnSpec {
     int minimum;
 };
 constexpr ColumnSpec kColumns[ListSource::columnTotal] = {{300, 60}, {180, 60}, {190, 140}, {100, 60}};
+
+// Panes in list mode show this view; double-clicked folders open in the pane, which
+// applies its cables, as long as the pane exists.
+const ViewBuilderRegistrar s_registrar(ViewMode::list, [](const DirNodePtr& rootNode, TolvaneWindow& window) {
+    return ListViewBuilder::build(rootNode, [pane = window.weak_from_this()](const std::string& path) {
+        if (const TolvaneWindowPtr owner = pane.lock())
+            owner->openFolder(path);
+    });
+});
 
 // Draws the rows: plain texts truncated at their tail, coloured section titles, and the
 // Size cells with their bars.

@@ -1,20 +1,8 @@
 #include "tolvane/views/theme.h"
 
-#include <QApplication>
-#include <QPalette>
+#include "tolvane/platform/ui/ui-style.h"
+
 #include <cmath>
-
-namespace {
-
-QFont systemFont(int pixels, QFont::Weight weight)
-{
-    QFont font = QApplication::font();
-    font.setPixelSize(pixels);
-    font.setWeight(weight);
-    return font;
-}
-
-} // namespace
 
 namespace Theme {
 
@@ -53,29 +41,26 @@ const QColor& usageColor(double fraction)
 
 const QFont& sizeFont()
 {
-    static const QFont font = systemFont(11, QFont::Normal);
+    static const QFont font = uiSystemFont(11, QFont::Normal);
     return font;
 }
 
 const QFont& rowFont()
 {
-    static const QFont font = systemFont(13, QFont::Normal);
+    static const QFont font = uiSystemFont(13, QFont::Normal);
     return font;
 }
 
 const QFont& sectionTitleFont()
 {
-    static const QFont font = systemFont(11, QFont::DemiBold);
+    static const QFont font = uiSystemFont(11, QFont::DemiBold);
     return font;
 }
 
 QColor sectionTitleColor(std::optional<double> hue)
 {
-    if (!hue) {
-        QColor secondary = QApplication::palette().color(QPalette::WindowText);
-        secondary.setAlphaF(0.5f);
-        return secondary;
-    }
+    if (!hue)
+        return uiSecondaryLabelColor();
     return QColor::fromHsvF(static_cast<float>(*hue - std::floor(*hue)), 0.75f, 0.62f, 1.0f);
 }
 
