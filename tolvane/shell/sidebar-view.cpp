@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyledItemDelegate>
@@ -105,6 +106,15 @@ void SidebarOutlineView::contextMenuEvent(QContextMenuEvent* event)
     QMenu* shown = menuWidget(*menu, this);
     shown->setAttribute(Qt::WA_DeleteOnClose);
     shown->popup(event->globalPos());
+}
+
+void SidebarOutlineView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTreeView::mousePressEvent(event);
 }
 
 void SidebarOutlineView::paintEvent(QPaintEvent* event)

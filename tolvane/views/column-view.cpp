@@ -6,11 +6,52 @@
 #include "tolvane/views/column-source.h"
 #include "tolvane/views/list-source-retainer.h"
 
+#include <QApplication>
+#include <QListView>
 #include <QMenu>
+#include <QPainter>
+#include <QStyledItemDelegate>
 
 namespace {
 
-constexpr int kColumnWidth = 240;
+constexpr int kColumnWidth = 200;
+constexpr int kRowHeight = 20;
+
+// Rows of one height, so long columns scroll without measuring each row; folders end
+// with an arrow.
+class ColumnCellDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!index.model()->hasChildren(index)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const int arrow = option.rect.height() / 2;
+        QStyleOptionViewItem text = option;
+        text.rect.setRight(option.rect.right() - arrow - 4);
+        // The selection band covers the arrow too.
+        QStyleOptionViewItem band = option;
+        initStyleOption(&band, index);
+        band.text.clear();
+        QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &band, painter, option.widget);
+        QStyledItemDelegate::paint(painter, text, index);
+        QStyleOption mark = option;
+        mark.rect = QRect(option.rect.right() - arrow - 2,
+                          option.rect.top() + (option.rect.height() - arrow) / 2, arrow, arrow);
+        if (option.state.testFlag(QStyle::State_Selected))
+            mark.palette.setColor(QPalette::ButtonText, option.palette.color(QPalette::HighlightedText));
+        style->drawPrimitive(QStyle::PE_IndicatorArrowRight, &mark, painter, option.widget);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), kRowHeight};
+    }
+};
 
 // Panes in column mode show this view; browsing in it never moves the pane.
 const ViewBuilderRegistrar s_registrar(ViewMode::column, [](const DirNodePtr& rootNode, TolvaneWindow&) {
@@ -50,6 +91,9 @@ QAbstractItemView* TolvaneBrowser::createColumn(const QModelIndex& rootIndex)
     QAbstractItemView* column = QColumnView::createColumn(rootIndex);
     column->setMinimumWidth(kMinimumColumnWidth);
     column->setTextElideMode(Qt::ElideRight);
+    column->setItemDelegate(new ColumnCellDelegate(column));
+    if (auto* list = qobject_cast<QListView*>(column))
+        list->setUniformItemSizes(true);
     column->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(column, &QWidget::customContextMenuRequested, this, [this, column](const QPoint& pos) {
         QMenu* menu = menuWidget(menuAt(column, pos), this);

@@ -1,5 +1,7 @@
 #include "tolvane/views/list-source-retainer.h"
 
+#include "tolvane/platform/ui/ui-app.h"
+
 #include <map>
 
 namespace {
@@ -7,6 +9,10 @@ namespace {
 std::map<const QObject*, std::shared_ptr<QObject>>& sources()
 {
     static std::map<const QObject*, std::shared_ptr<QObject>> s_sources;
+    // Sources are Qt objects: those of views still open at the end go before the
+    // application object does.
+    static const bool s_released = (uiAppAtTeardown([] { sources().clear(); }), true);
+    (void)s_released;
     return s_sources;
 }
 
