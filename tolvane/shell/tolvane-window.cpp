@@ -40,6 +40,23 @@ bool isMountFolder(const std::string& path)
     return path == "/media/" + name || path == "/run/media/" + name;
 }
 
+/// Lets go of a node tree that a pane no longer shows. Freeing the tree of a large folder
+/// takes long enough to stall the window, so the last reference goes on a worker: once
+/// the old view (which may still hold the tree) has gone on a later turn of the main
+/// queue. A tree that others keep longer, such as a split pane sharing it, is simply
+/// left to them.
+void releaseTree(DirNodePtr tree, int turns)
+{
+    if (tree.use_count() == 1) {
+        Dispatch::globalAsync(QoS::utility, [tree = std::move(tree)]() mutable { tree.reset(); });
+        return;
+    }
+    if (turns > 0)
+        Dispatch::mainAsyncAfter(std::chrono::milliseconds(50), [tree = std::move(tree), turns]() mutable {
+            releaseTree(std::move(tree), turns - 1);
+        });
+}
+
 /// An empty view with a layout that pins what it receives to its four edges.
 QWidget* makeBox()
 {
@@ -61,7 +78,6 @@ TolvaneWindow::TolvaneWindow(DirNodePtr rootNode, bool isComputerRoot)
     : m_rootPath(rootNode->path), m_rootNode(std::move(rootNode)), m_isComputerRoot(isComputerRoot),
       m_contentBox(makeBox()), m_paneContainer(makeBox())
 {
-    m_contentBox->setAutoFillBackground(false);
     m_title = QString::fromStdString(m_rootNode->name);
 }
 
@@ -284,12 +300,9 @@ void TolvaneWindow::scanThenShow(const std::string& path)
 
 void TolvaneWindow::replaceRootNode(DirNodePtr node)
 {
-    // Freeing a tree of a large folder takes long enough to stall the window, so the old
-    // tree goes on a worker; it is lost to this pane, and what still holds part of it
-    // keeps that part.
     DirNodePtr old = std::exchange(m_rootNode, std::move(node));
     if (old != nullptr && !old->children.empty())
-        Dispatch::globalAsync(QoS::utility, [old = std::move(old)]() mutable { old.reset(); });
+        releaseTree(std::move(old), 3);
 }
 
 void TolvaneWindow::landScan(DirNodePtr node)
