@@ -333,29 +333,27 @@ void TolvaneWindow::refresh()
 
 void TolvaneWindow::goBack()
 {
-    if (TolvaneWindow* pane = routed()) {
+    if (TolvaneWindow* pane = routed())
         pane->goBack();
-        return;
-    }
-    if (m_navHistory.empty())
-        return;
-    const std::string target = m_navHistory.back();
-    m_navHistory.pop_back();
-    m_forwardHistory.push_back(currentLocation());
-    showLocation(target);
+    else
+        stepHistory(m_navHistory, m_forwardHistory);
 }
 
 void TolvaneWindow::goForward()
 {
-    if (TolvaneWindow* pane = routed()) {
+    if (TolvaneWindow* pane = routed())
         pane->goForward();
+    else
+        stepHistory(m_forwardHistory, m_navHistory);
+}
+
+void TolvaneWindow::stepHistory(std::vector<std::string>& from, std::vector<std::string>& to)
+{
+    if (from.empty())
         return;
-    }
-    if (m_forwardHistory.empty())
-        return;
-    const std::string target = m_forwardHistory.back();
-    m_forwardHistory.pop_back();
-    m_navHistory.push_back(currentLocation());
+    const std::string target = from.back();
+    from.pop_back();
+    to.push_back(currentLocation());
     showLocation(target);
 }
 

@@ -190,6 +190,8 @@ private:
     void setContentAlpha(double alpha, bool animated);
     /// Moves to a freshly built computer root and rebuilds at once.
     void showComputerRoot();
+    /// Back and Forward: the last location of `from` is shown, the current one goes to `to`.
+    void stepHistory(std::vector<std::string>& from, std::vector<std::string>& to);
     /// Makes `node` the root node.
     void replaceRootNode(DirNodePtr node);
     /// The root node and the view of a landed scan.

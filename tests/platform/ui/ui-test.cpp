@@ -11,25 +11,14 @@
 
 namespace {
 
-/// True when the icon paints at least one pixel at 16 × 16.
-bool paints(const QIcon& icon)
-{
-    const QImage image = icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) > 0)
-                return true;
-    return false;
-}
-
 TEST(SymbolImage, EveryNameGivesAnIconThatPaints)
 {
     for (const char* name :
          {"chevron.left", "chevron.right", "info.circle", "trash", "square.grid.2x2", "list.bullet",
           "rectangle.split.3x1", "rectangle.split.2x1", "rectangle.split.1x2", "square.stack", "xmark",
           "xmark.circle.fill", "no.such.symbol"}) {
-        EXPECT_TRUE(paints(symbolImage(name))) << name;
-        EXPECT_TRUE(paints(symbolImage(name, Qt::red))) << name;
+        EXPECT_TRUE(symbolIconPaints(symbolImage(name))) << name;
+        EXPECT_TRUE(symbolIconPaints(symbolImage(name, Qt::red))) << name;
     }
     EXPECT_FALSE(symbolImageIsKnown("no.such.symbol"));
 }

@@ -207,20 +207,6 @@ private:
     std::optional<QColor> m_tint;
 };
 
-/// True when the icon paints something at toolbar size. A theme can list an SVG icon
-/// that comes out empty when the SVG image plugin is missing.
-bool rendersVisibly(const QIcon& icon)
-{
-    if (icon.isNull())
-        return false;
-    const QImage image = icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qAlpha(image.pixel(x, y)) > 0)
-                return true;
-    return false;
-}
-
 Drawing drawingFor(std::string_view name)
 {
     const auto found = symbols().find(name);
@@ -239,7 +225,7 @@ QIcon symbolImage(std::string_view name)
     const auto found = symbols().find(name);
     if (found != symbols().end() && found->second.themeName != nullptr) {
         const QIcon themed = QIcon::fromTheme(QString::fromLatin1(found->second.themeName));
-        if (rendersVisibly(themed))
+        if (symbolIconPaints(themed))
             icon = themed;
     }
     if (icon.isNull())
@@ -251,6 +237,18 @@ QIcon symbolImage(std::string_view name)
 QIcon symbolImage(std::string_view name, const QColor& tint)
 {
     return QIcon(new SymbolEngine(drawingFor(name), tint));
+}
+
+bool symbolIconPaints(const QIcon& icon, const QSize& size)
+{
+    if (icon.isNull())
+        return false;
+    const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                return true;
+    return false;
 }
 
 bool symbolImageIsKnown(std::string_view name)
