@@ -9,7 +9,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <numeric>
-#include <unordered_map>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -100,7 +99,7 @@ FolderListing readFolder(const std::string& path, bool showHidden)
     // Statuses are read relative to the open folder, which spares the kernel a walk down
     // the whole path for every entry.
     std::vector<DirNodePtr> children;
-    std::unordered_map<const DirNode*, FolderId> ids;
+    std::vector<FolderId> ids;
     while (dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0')))
@@ -118,18 +117,18 @@ FolderListing readFolder(const std::string& path, bool showHidden)
         const bool haveStatus = sysCalls().fstatat(fd, name, &st, 0) == 0;
         DirNodePtr child = nodeFromStatus(name, childPath(path, name), type, haveStatus ? &st : nullptr);
         child->childrenLoaded = !child->isDir;
-        if (haveStatus)
-            ids.emplace(child.get(),
-                             FolderId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)});
+        ids.push_back(haveStatus ? FolderId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)}
+                                 : FolderId{});
         children.push_back(std::move(child));
     }
     ::closedir(dir);
 
-    listing.children = sortNodes(children, path == "/");
-    listing.ids.reserve(listing.children.size());
-    for (const DirNodePtr& child : listing.children) {
-        const auto it = ids.find(child.get());
-        listing.ids.push_back(it == ids.end() ? FolderId{} : it->second);
+    const std::vector<std::size_t> order = sortOrder(children, path == "/");
+    listing.children.reserve(order.size());
+    listing.ids.reserve(order.size());
+    for (const std::size_t i : order) {
+        listing.children.push_back(std::move(children[i]));
+        listing.ids.push_back(ids[i]);
     }
     return listing;
 }
@@ -156,15 +155,17 @@ std::string extKind(const std::string& name)
 
 } // namespace NodeMetadata
 
-std::vector<DirNodePtr> sortNodes(const std::vector<DirNodePtr>& nodes, bool atComputerRoot)
+std::vector<std::size_t> sortOrder(const std::vector<DirNodePtr>& nodes, bool atComputerRoot)
 {
-    std::vector<DirNodePtr> sorted = nodes;
-    if (sorted.size() < 2)
-        return sorted;
+    const std::size_t n = nodes.size();
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    if (n < 2)
+        return order;
     if (atComputerRoot) {
-        std::stable_sort(sorted.begin(), sorted.end(),
-                         [](const DirNodePtr& a, const DirNodePtr& b) { return a->size > b->size; });
-        return sorted;
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return nodes[a]->size > nodes[b]->size; });
+        return order;
     }
     const auto settings = Settings::current();
     const bool foldersFirst = settings->foldersFirst;
@@ -175,46 +176,67 @@ std::vector<DirNodePtr> sortNodes(const std::vector<DirNodePtr>& nodes, bool atC
                     : settings->sortBy == "kind" ? Key::Kind
                                                  : Key::Name;
 
-    // Collation keys are built once per node; comparing them is plain byte order.
-    const std::size_t n = sorted.size();
-    std::vector<std::string> nameKeys(n);
-    std::vector<std::string> kindKeys(key == Key::Kind ? n : 0);
+    // Everything a comparison needs sits in one compact record per node, and the
+    // collation keys of all names (and kinds) in one buffer: a sort of 100,000 names then
+    // compares bytes in memory it reads in order, instead of chasing node pointers.
+    struct Item {
+        std::int64_t number; // date or size
+        std::uint32_t nameAt, nameLength;
+        std::uint32_t kindAt, kindLength;
+        std::uint32_t index;
+        bool isDir;
+    };
+    std::string keys;
+    keys.reserve(n * 64);
+    std::vector<Item> items(n);
     for (std::size_t i = 0; i < n; ++i) {
-        nameKeys[i] = textStandardSortKey(sorted[i]->name);
+        const DirNode& node = *nodes[i];
+        Item& item = items[i];
+        item.index = static_cast<std::uint32_t>(i);
+        item.isDir = node.isDir;
+        item.number = key == Key::Date ? node.dateModified.value_or(INT64_MIN) : node.size;
+        item.nameAt = static_cast<std::uint32_t>(keys.size());
+        textAppendStandardSortKey(keys, node.name);
+        item.nameLength = static_cast<std::uint32_t>(keys.size() - item.nameAt);
+        item.kindAt = static_cast<std::uint32_t>(keys.size());
         if (key == Key::Kind)
-            kindKeys[i] = textStandardSortKey(sorted[i]->kind);
+            textAppendStandardSortKey(keys, node.kind);
+        item.kindLength = static_cast<std::uint32_t>(keys.size() - item.kindAt);
     }
-    auto keyCompare = [&](std::size_t a, std::size_t b) -> int {
+    const std::string_view all = keys;
+    auto nameKey = [&](const Item& i) { return all.substr(i.nameAt, i.nameLength); };
+    auto keyCompare = [&](const Item& a, const Item& b) -> int {
         switch (key) {
-        case Key::Date: {
-            const std::int64_t da = sorted[a]->dateModified.value_or(INT64_MIN);
-            const std::int64_t db = sorted[b]->dateModified.value_or(INT64_MIN);
-            return (da > db) - (da < db);
-        }
+        case Key::Date:
         case Key::Size:
-            return (sorted[a]->size > sorted[b]->size) - (sorted[a]->size < sorted[b]->size);
+            return (a.number > b.number) - (a.number < b.number);
         case Key::Kind:
-            return kindKeys[a].compare(kindKeys[b]);
+            return all.substr(a.kindAt, a.kindLength).compare(all.substr(b.kindAt, b.kindLength));
         case Key::Name:
             break;
         }
-        return nameKeys[a].compare(nameKeys[b]);
+        return nameKey(a).compare(nameKey(b));
     };
-    std::vector<std::size_t> order(n);
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (foldersFirst && sorted[a]->isDir != sorted[b]->isDir)
-            return sorted[a]->isDir;
+    std::stable_sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (foldersFirst && a.isDir != b.isDir)
+            return a.isDir;
         const int c = keyCompare(a, b);
         if (c != 0)
             return ascending ? c < 0 : c > 0;
-        return nameKeys[a] < nameKeys[b];
+        return nameKey(a) < nameKey(b);
     });
-    std::vector<DirNodePtr> out;
-    out.reserve(n);
-    for (const std::size_t i : order)
-        out.push_back(std::move(sorted[i]));
-    return out;
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = items[i].index;
+    return order;
+}
+
+std::vector<DirNodePtr> sortNodes(const std::vector<DirNodePtr>& nodes, bool atComputerRoot)
+{
+    std::vector<DirNodePtr> sorted;
+    sorted.reserve(nodes.size());
+    for (const std::size_t i : sortOrder(nodes, atComputerRoot))
+        sorted.push_back(nodes[i]);
+    return sorted;
 }
 
 namespace Filter {

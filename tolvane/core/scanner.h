@@ -50,6 +50,9 @@ std::string extKind(const std::string& name);
 
 } // namespace NodeMetadata
 
+/// The display order of `nodes` as a permutation: the i-th node shown is nodes[order[i]].
+std::vector<std::size_t> sortOrder(const std::vector<DirNodePtr>& nodes, bool atComputerRoot);
+
 /// A new list of `nodes` in display order: at the computer root by size, largest first;
 /// elsewhere by the settings' folders-first, key and direction, ties by name. Stable.
 std::vector<DirNodePtr> sortNodes(const std::vector<DirNodePtr>& nodes, bool atComputerRoot);

@@ -63,20 +63,6 @@ int byteCompare(std::string_view a, std::string_view b)
     return sign(a.compare(b));
 }
 
-/// UTF-16 of `text`, ill-formed sequences as U+FFFD.
-std::u16string toUtf16(std::string_view text)
-{
-    std::u16string out(text.size() + 1, u'\0');
-    UErrorCode status = U_ZERO_ERROR;
-    int32_t length = 0;
-    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(out.data()), static_cast<int32_t>(out.size()), &length,
-                         text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
-    if (U_FAILURE(status))
-        return {};
-    out.resize(static_cast<std::size_t>(length));
-    return out;
-}
-
 struct BreakIterDeleter {
     void operator()(UBreakIterator* b) const { ubrk_close(b); }
 };
@@ -220,24 +206,39 @@ int textStandardCompare(std::string_view a, std::string_view b)
 
 std::string textStandardSortKey(std::string_view text)
 {
-    const std::u16string utf16 = toUtf16(text);
-    const auto* src = reinterpret_cast<const UChar*>(utf16.data());
-    const auto srcLength = static_cast<int32_t>(utf16.size());
-    std::string key(utf16.size() * 4 + 16, '\0');
-    auto* dest = reinterpret_cast<uint8_t*>(key.data());
-    int32_t length = ucol_getSortKey(threadCollator(), src, srcLength, dest, static_cast<int32_t>(key.size()));
-    if (length > static_cast<int32_t>(key.size())) {
-        key.resize(static_cast<std::size_t>(length));
-        dest = reinterpret_cast<uint8_t*>(key.data());
-        length = ucol_getSortKey(threadCollator(), src, srcLength, dest, length);
+    std::string key;
+    textAppendStandardSortKey(key, text);
+    return key;
+}
+
+void textAppendStandardSortKey(std::string& out, std::string_view text)
+{
+    thread_local std::u16string s_utf16;
+    s_utf16.resize(text.size() + 1);
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length16 = 0;
+    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(s_utf16.data()), static_cast<int32_t>(s_utf16.size()), &length16,
+                         text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+    if (U_FAILURE(status))
+        length16 = 0;
+    const auto* src = reinterpret_cast<const UChar*>(s_utf16.data());
+    const std::size_t start = out.size();
+    std::size_t room = static_cast<std::size_t>(length16) * 4 + 16;
+    out.resize(start + room);
+    int32_t length = ucol_getSortKey(threadCollator(), src, length16, reinterpret_cast<uint8_t*>(out.data() + start),
+                                     static_cast<int32_t>(room));
+    if (length > static_cast<int32_t>(room)) {
+        room = static_cast<std::size_t>(length);
+        out.resize(start + room);
+        length = ucol_getSortKey(threadCollator(), src, length16, reinterpret_cast<uint8_t*>(out.data() + start),
+                                 static_cast<int32_t>(room));
     }
     // The collation key ends with a zero byte, which sorts below every byte of the raw name
     // appended after it: equal keys then fall back to byte order.
-    key.resize(static_cast<std::size_t>(length > 0 ? length : 0));
-    if (key.empty() || key.back() != '\0')
-        key.push_back('\0');
-    key.append(text);
-    return key;
+    out.resize(start + static_cast<std::size_t>(length > 0 ? length : 0));
+    if (out.size() == start || out.back() != '\0')
+        out.push_back('\0');
+    out.append(text);
 }
 
 std::size_t textGraphemeCount(std::string_view text)

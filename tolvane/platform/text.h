@@ -29,6 +29,10 @@ int textStandardCompare(std::string_view a, std::string_view b);
 /// repeatedly during a sort.
 std::string textStandardSortKey(std::string_view text);
 
+/// Appends the key of `textStandardSortKey(text)` to `out`, without allocating per call
+/// once `out` has grown: the form for building the keys of a whole list in one buffer.
+void textAppendStandardSortKey(std::string& out, std::string_view text);
+
 /// Number of user-perceived characters (extended grapheme clusters) in `text`.
 std::size_t textGraphemeCount(std::string_view text);
 
