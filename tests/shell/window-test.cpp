@@ -221,7 +221,7 @@ TEST_F(Window, TheRoutedPaneTakesTheGoMenuAndTheToolbarFollowsIt)
     window->navigateLocal(tree.path("b"));
     EXPECT_TRUE(back->isEnabled());
     EXPECT_FALSE(forward->isEnabled());
-    EXPECT_FALSE(toolbar->item(QStringLiteral("info"))->isEnabled());
+    EXPECT_TRUE(toolbar->item(QStringLiteral("info"))->isEnabled());
     ASSERT_TRUE(landed(window.get())); // a split pane starts on the node tree shown
 
     window->addPane(); // the new pane is active and has no history

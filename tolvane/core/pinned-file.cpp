@@ -306,6 +306,15 @@ void pinnedRenameSection(const std::string& oldTitle, const std::string& newTitl
     });
 }
 
+void pinnedRemoveSection(const std::string& title)
+{
+    const std::string wanted = configQuotable(title);
+    editSections([&](std::vector<PinnedSec>& secs) {
+        std::erase_if(secs, [&](const PinnedSec& s) { return s.title == wanted; });
+        return true;
+    });
+}
+
 void pinnedShiftSection(const std::string& title, int delta)
 {
     const std::string wanted = configQuotable(title);

@@ -74,5 +74,9 @@ bool pinnedAddSection(const std::string& title);
 /// when `oldTitle` is missing or `newTitle` empty.
 void pinnedRenameSection(const std::string& oldTitle, const std::string& newTitle);
 
+/// Removes every section titled `title`. The file is written back also when none has
+/// that title.
+void pinnedRemoveSection(const std::string& title);
+
 /// Swaps the section `title` with its neighbour `delta` places away, when that place exists.
 void pinnedShiftSection(const std::string& title, int delta);

@@ -29,3 +29,10 @@ void userDefaultsSetString(const std::string& key, const std::string& value)
     settings.setValue(QString::fromStdString(key), QString::fromStdString(value));
     settings.sync();
 }
+
+void userDefaultsRemove(const std::string& key)
+{
+    QSettings settings = userDefaults();
+    settings.remove(QString::fromStdString(key));
+    settings.sync();
+}

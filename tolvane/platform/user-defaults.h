@@ -12,3 +12,6 @@ std::optional<std::string> userDefaultsString(const std::string& key);
 
 /// Stores `value` under `key` and writes it through to the file at once.
 void userDefaultsSetString(const std::string& key, const std::string& value);
+
+/// Removes `key` and writes the change through to the file at once.
+void userDefaultsRemove(const std::string& key);

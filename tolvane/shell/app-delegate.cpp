@@ -43,18 +43,14 @@ void AppDelegate::applicationDidFinishLaunching()
     cardsChangedObserve();
 
     // The first scans run here, on the main thread, before any window shows.
-    std::vector<TolvaneWindowPtr> opening;
+    std::vector<DirNodePtr> roots;
     if (m_useComputerRoot)
-        opening.push_back(TolvaneWindow::create(ComputerRoot::build(), true));
+        roots.push_back(ComputerRoot::build());
     else
         for (const std::string& path : m_paths)
-            opening.push_back(TolvaneWindow::create(Scanner::scan(path, 1), false));
-    for (const TolvaneWindowPtr& window : opening) {
-        m_windows.push_back(window);
-        window->makeKeyAndOrderFront();
-        window->setupSplitView();
-        window->switchMode(launchViewMode());
-    }
+            roots.push_back(Scanner::scan(path, 1));
+    for (DirNodePtr& root : roots)
+        m_windows.push_back(TolvaneWindow::openWindow(std::move(root), m_useComputerRoot));
 }
 
 void appRecordArguments(std::vector<std::string> arguments)

@@ -5,6 +5,7 @@
 #include "tolvane/platform/ui/ui-app.h"
 #include "tolvane/platform/ui/ui-menu.h"
 #include "tolvane/shell/browser-frame.h"
+#include "tolvane/shell/context-actions.h"
 #include "tolvane/shell/settings-actions.h"
 #include "tolvane/shell/tolvane-window.h"
 
@@ -65,6 +66,15 @@ QAction* frameItem(QMenu* menu, const QString& title, const char* action, void (
         key);
     uiMenuSetValidator(added, [](QAction*) { return BrowserFrame::keyFrame() != nullptr; });
     return added;
+}
+
+/// An item aimed at `ContextActions.shared`, without a payload: the action works on the
+/// key window's selection or folder. Always enabled.
+QAction* contextItem(QMenu* menu, const QString& title, const char* action,
+                     void (ContextActions::*method)(const MenuPayload*), const QKeySequence& key)
+{
+    return item(
+        menu, title, action, [method](QAction*) { (ContextActions::shared().*method)(nullptr); }, key);
 }
 
 /// An item sent to the widget with the keyboard focus, when it has the slot `slot`
@@ -174,22 +184,26 @@ QMenu* applicationMenu()
 QMenu* fileMenu()
 {
     QMenu* menu = newMenu(QStringLiteral("File"));
-    unavailableItem(menu, QStringLiteral("New Window"), "newWindow:", uiKeyEquivalent(uiCommand, Qt::Key_N));
+    item(
+        menu, QStringLiteral("New Window"), "newWindow:", [](QAction*) { TolvaneWindow::newWindow(); },
+        uiKeyEquivalent(uiCommand, Qt::Key_N));
     menu->addSeparator();
-    unavailableItem(menu, QStringLiteral("New Folder"),
-                    "newFolder:", uiKeyEquivalent(uiShift | uiCommand, Qt::Key_N));
-    unavailableItem(menu, QStringLiteral("Open"), "open:", uiKeyEquivalent(uiCommand, Qt::Key_O));
+    contextItem(menu, QStringLiteral("New Folder"), "newFolder:", &ContextActions::newFolder,
+                uiKeyEquivalent(uiShift | uiCommand, Qt::Key_N));
+    contextItem(menu, QStringLiteral("Open"), "open:", &ContextActions::open,
+                uiKeyEquivalent(uiCommand, Qt::Key_O));
     // ⌘R belongs to Refresh, so that it refreshes; revealing takes ⇧⌘R.
-    unavailableItem(menu, QStringLiteral("Reveal in Finder"),
-                    "reveal:", uiKeyEquivalent(uiShift | uiCommand, Qt::Key_R));
-    unavailableItem(menu, QStringLiteral("Copy Path"),
-                    "copyPath:", uiKeyEquivalent(uiOption | uiCommand, Qt::Key_C));
-    unavailableItem(menu, QStringLiteral("Move to Trash"),
-                    "trash:", uiKeyEquivalent(uiCommand, Qt::Key_Backspace));
+    contextItem(menu, QStringLiteral("Reveal in Finder"), "reveal:", &ContextActions::reveal,
+                uiKeyEquivalent(uiShift | uiCommand, Qt::Key_R));
+    contextItem(menu, QStringLiteral("Copy Path"), "copyPath:", &ContextActions::copyPath,
+                uiKeyEquivalent(uiOption | uiCommand, Qt::Key_C));
+    contextItem(menu, QStringLiteral("Move to Trash"), "trash:", &ContextActions::trash,
+                uiKeyEquivalent(uiCommand, Qt::Key_Backspace));
     menu->addSeparator();
-    unavailableItem(menu, QStringLiteral("Add to Favorites"),
-                    "addToFavorites:", uiKeyEquivalent(uiControl | uiCommand, Qt::Key_T));
-    unavailableItem(menu, QStringLiteral("Remove from Favorites"), "removeFromFavorites:");
+    windowItem(menu, QStringLiteral("Add to Favorites"), "addToFavorites:", &TolvaneWindow::addToFavorites,
+               uiKeyEquivalent(uiControl | uiCommand, Qt::Key_T));
+    windowItem(menu, QStringLiteral("Remove from Favorites"),
+               "removeFromFavorites:", &TolvaneWindow::removeFromFavorites);
     menu->addSeparator();
     frameItem(
         menu, QStringLiteral("Close Window"), "performClose:", [](BrowserFrame* frame) { frame->close(); },
@@ -253,7 +267,14 @@ QMenu* peekStyleMenuOf(const std::vector<PeekStyleEntry>& styles)
     for (std::size_t i = 0; i < styles.size(); ++i) {
         const QKeySequence key =
             i < std::size(digits) ? uiKeyEquivalent(uiOption | uiCommand, digits[i]) : QKeySequence();
-        QAction* added = unavailableItem(menu, styles[i].title, "pickPeekStyle:", key);
+        QAction* added = item(
+            menu, styles[i].title, "pickPeekStyle:",
+            [](QAction* sender) {
+                if (TolvaneWindow* window = TolvaneWindow::keyWindow())
+                    window->pickPeekStyle(sender->data());
+            },
+            key);
+        uiMenuSetValidator(added, [](QAction*) { return TolvaneWindow::keyWindow() != nullptr; });
         added->setData(styles[i].title);
         added->setToolTip(styles[i].blurb);
     }

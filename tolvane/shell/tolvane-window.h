@@ -16,6 +16,8 @@ class BrowserFrame;
 class PaneView;
 class QGraphicsOpacityEffect;
 class QPropertyAnimation;
+class QVariant;
+struct FileInfo;
 #include <QWidget>
 class SidebarView;
 class TolvaneWindow;
@@ -109,6 +111,35 @@ public:
     bool validateToolbarItem(const QString& identifier) const;
     /// Asks every browser window's toolbar for its enabled states again.
     static void validateToolbars();
+
+    // --- Window actions ------------------------------------------------------------------
+
+    /// Opens a new top-level window on `rootNode`: shown and made key, set up, in the
+    /// launch view mode, with its space-bar handler. The window keeps itself while it is
+    /// open; no list holds it.
+    static TolvaneWindowPtr openWindow(DirNodePtr rootNode, bool isComputerRoot);
+    /// "New Window": a new top-level window on the computer root.
+    static void newWindow();
+    /// What Show Info and the favorites items of the main menu act on: the outline
+    /// selection reached from this window's focus, else the selected icon in its own
+    /// content box, else its own folder; none at the computer root with nothing selected.
+    std::optional<std::string> selectionPath() const;
+    /// "Show Info": an alert with the name, path, kind, size, dates and permissions of
+    /// `selectionPath`; beeps when there is none.
+    void showInfo();
+    /// The toolbar's and the menu's trash: the context actions' "Move to Trash" on the
+    /// key window's routed selection, else its folder.
+    void trashSelected();
+    /// "Add to Favorites": `selectionPath` joins the section "Favorites" and this window
+    /// is refreshed; beeps for anything but a folder, and for a favorite.
+    void addToFavorites();
+    /// "Remove from Favorites": `selectionPath` leaves every section and this window is
+    /// refreshed; beeps when it was in none.
+    void removeFromFavorites();
+    /// A pick of the Peek Style menu: `style`, the item's represented object, is stored as
+    /// the Peek style when it is text (else the stored style goes), then the routed pane
+    /// switches to Peek.
+    void pickPeekStyle(const QVariant& style);
 
     // --- Panes ---------------------------------------------------------------------------
 
@@ -229,3 +260,8 @@ private:
     double m_contentAlpha = 1.0;
     QPointer<QPropertyAnimation> m_dimming;
 };
+
+/// The informative text of the Show Info alert for `info`, one line each: "Path: ",
+/// "Kind: ", "Size: " (the one size format), "Created: " and "Modified: " (medium date,
+/// short time; "--" when unknown) and "Permissions: ".
+std::string showInfoText(const FileInfo& info);

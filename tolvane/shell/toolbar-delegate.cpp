@@ -54,13 +54,12 @@ void make(UiToolbar* toolbar, const QString& identifier, TolvaneWindow* window)
     else if (identifier == QLatin1String("forward"))
         toolbar->addItem(identifier, QStringLiteral("Forward"), symbolImage("chevron.right"),
                          QStringLiteral("Forward"), send(&TolvaneWindow::goForward));
-    // Show Info and Move to Trash are not part of this build yet: their items stay disabled.
     else if (identifier == QLatin1String("info"))
         toolbar->addItem(identifier, QStringLiteral("Info"), symbolImage("info.circle"),
-                         QStringLiteral("Info"), {});
+                         QStringLiteral("Info"), send(&TolvaneWindow::showInfo));
     else if (identifier == QLatin1String("trash"))
         toolbar->addItem(identifier, QStringLiteral("Trash"), symbolImage("trash"), QStringLiteral("Trash"),
-                         {});
+                         send(&TolvaneWindow::trashSelected));
 }
 
 } // namespace ToolbarItems

@@ -59,9 +59,16 @@ std::string thumbnailRoot()
     return base + "/thumbnails";
 }
 
-// Reads an image from a byte path, which need not be valid UTF-8, scaled while decoding
-// to fit `pixels` (0: as it is).
-QImage readImage(const std::string& path, int pixels)
+QImage fitInto(QImage image, int pixels)
+{
+    if (image.isNull() || (image.width() <= pixels && image.height() <= pixels))
+        return image;
+    return image.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+}
+
+} // namespace
+
+QImage iconReadImage(const std::string& path, int pixels)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -80,15 +87,6 @@ QImage readImage(const std::string& path, int pixels)
         reader.setScaledSize(size.scaled(pixels, pixels, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     return reader.read();
 }
-
-QImage fitInto(QImage image, int pixels)
-{
-    if (image.isNull() || (image.width() <= pixels && image.height() <= pixels))
-        return image;
-    return image.scaled(pixels, pixels, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-}
-
-} // namespace
 
 std::string thumbnailUri(const std::string& path)
 {
@@ -128,7 +126,7 @@ QImage thumbnailFromCache(const std::string& path, int pixels, bool acceptSmalle
     const std::string root = thumbnailRoot();
     const auto fresh = [&](const Folder& folder) -> QImage {
         // The reader's own text keys cannot hold "::"; the decoded image keeps them whole.
-        QImage image = readImage(root + "/" + folder.name + "/" + name.toStdString(), 0);
+        QImage image = iconReadImage(root + "/" + folder.name + "/" + name.toStdString(), 0);
         const QString storedUri = image.text(QStringLiteral("Thumb::URI"));
         if (image.isNull() || image.text(QStringLiteral("Thumb::MTime")).toLatin1() != mtime ||
             (!storedUri.isEmpty() && storedUri.toStdString() != uri))
@@ -159,7 +157,7 @@ QImage thumbnailLoad(const std::string& path, int pixels)
         return {};
     if (QImage cached = thumbnailFromCache(path, pixels, false); !cached.isNull())
         return fitInto(std::move(cached), pixels);
-    if (QImage decoded = readImage(path, pixels); !decoded.isNull())
+    if (QImage decoded = iconReadImage(path, pixels); !decoded.isNull())
         return decoded;
     // A smaller cached picture beats none for files that cannot be decoded here (videos,
     // documents whose thumbnails another program made).

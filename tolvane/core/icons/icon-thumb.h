@@ -44,6 +44,11 @@ std::string thumbnailUri(const std::string& path);
 /// the file's URI. A null image when there is none. Any thread.
 QImage thumbnailFromCache(const std::string& path, int pixels, bool acceptSmaller);
 
+/// The image in the file at the byte path `path` (which need not be valid UTF-8), turned
+/// upright, scaled while decoding to fit `pixels` × `pixels` (0: as it is), never
+/// enlarged; a null image when it cannot be read. Any thread.
+QImage iconReadImage(const std::string& path, int pixels);
+
 /// The picture of `path` fitting `pixels` × `pixels`, as cached thumbnail or decoded image
 /// (scaled while decoding, never enlarged), or a null image. Any thread.
 QImage thumbnailLoad(const std::string& path, int pixels);

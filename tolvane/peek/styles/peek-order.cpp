@@ -83,3 +83,8 @@ void peekStyleChoose(const std::string& title)
 {
     userDefaultsSetString(kPeekStyleKey, title);
 }
+
+void peekStyleForget()
+{
+    userDefaultsRemove(kPeekStyleKey);
+}

@@ -37,3 +37,6 @@ std::optional<std::string> peekStyleChosen();
 
 /// Stores `title` as the chosen style.
 void peekStyleChoose(const std::string& title);
+
+/// Forgets the chosen style.
+void peekStyleForget();

@@ -79,7 +79,25 @@ void uiAppTeardown()
         (*it)();
 }
 
+namespace {
+
+std::function<void()>& beepHandler()
+{
+    static std::function<void()> s_handler;
+    return s_handler;
+}
+
+} // namespace
+
 void uiBeep()
 {
-    QApplication::beep();
+    if (const std::function<void()>& handler = beepHandler())
+        handler();
+    else
+        QApplication::beep();
+}
+
+void uiSetBeepHandler(std::function<void()> handler)
+{
+    beepHandler() = std::move(handler);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 /// Application-wide set-up of the window side. Main thread.
 
 /// Prepares the running QApplication the way every window expects it: the main queue
@@ -20,3 +22,7 @@ void uiAppTeardown();
 
 /// The system beep: an action that cannot be carried out.
 void uiBeep();
+
+/// What `uiBeep` does instead of sounding, while set; an empty handler restores the
+/// sound. Tests count beeps through it.
+void uiSetBeepHandler(std::function<void()> handler);

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QUrl>
+#include <string>
+
+/// The desktop's workspace: opening items with their default applications and showing
+/// them in the desktop's file viewer. Paths reach other programs only inside URLs, as
+/// one argument each, never through a shell. Main thread.
+
+/// The file URL of the byte path `path`: "file://" and the path with every byte other
+/// than the unreserved characters and "/" written as %XX, so a name that is not UTF-8
+/// still names its file.
+QUrl uiFileUrl(const std::string& path);
+
+/// Opens the item at `path` with its default application (QDesktopServices). False when
+/// nothing could open it.
+bool uiWorkspaceOpen(const std::string& path);
+
+/// Brings up the desktop's file viewer with the item at `path` selected: ShowItems of
+/// org.freedesktop.FileManager1 on the session bus. Without a session bus, or when that
+/// call fails or finds no file manager, the folder that holds the item is opened
+/// instead. Returns at once; the fallback may follow later, when the bus answers.
+void uiWorkspaceReveal(const std::string& path);
