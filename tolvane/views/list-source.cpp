@@ -4,6 +4,7 @@
 #include "tolvane/core/info-module.h"
 #include "tolvane/core/pinned-nodes.h"
 #include "tolvane/core/scanner.h"
+#include "tolvane/shell/preview-key-handler.h"
 #include "tolvane/views/list-size-cell.h"
 #include "tolvane/views/theme.h"
 
@@ -140,6 +141,10 @@ QVariant ListSource::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     const DirNode& node = *placeOf(index)->node;
+    // The path of the item a row shows, for the preview and the actions on the selection.
+    // A section header shows no item.
+    if (role == PreviewKeyHandler::nodePathRole)
+        return node.isSectionHeader ? QVariant() : QVariant(QByteArray::fromStdString(node.path));
     if (node.isSectionHeader) {
         if (index.column() != nameColumn)
             return {};
