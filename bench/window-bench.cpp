@@ -5,6 +5,7 @@
 //
 //     tolvane-window-bench FOLDER [RUNS]
 
+#include "bench/stall-meter.h"
 #include "tolvane/core/scanner.h"
 #include "tolvane/platform/ui/ui-app.h"
 #include "tolvane/shell/tolvane-window.h"
@@ -20,41 +21,6 @@
 #include <vector>
 
 namespace {
-
-/// A timer that fires every millisecond and keeps the largest gap beyond that.
-class StallMeter final {
-public:
-    StallMeter()
-    {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(1);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            const qint64 now = m_clock.nsecsElapsed();
-            m_longest = std::max(m_longest, now - m_last - 1000000);
-            m_last = now;
-        });
-    }
-
-    void start()
-    {
-        m_longest = 0;
-        m_clock.start();
-        m_last = 0;
-        m_timer.start();
-    }
-
-    double stopMilliseconds()
-    {
-        m_timer.stop();
-        return static_cast<double>(m_longest) / 1e6;
-    }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_last = 0;
-    qint64 m_longest = 0;
-};
 
 /// Runs the event loop until the pane shows `path` with no scan pending.
 double landMilliseconds(const TolvaneWindow& window, const std::string& path, const QElapsedTimer& since)

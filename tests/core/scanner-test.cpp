@@ -129,8 +129,8 @@ TEST(Scanner, DeepReadMarksLevelsAndStopsAtLoops)
 {
     TestTree tree;
     tree.write("top/a/b/c.txt", "");
-    tree.symlink(tree.path("top"), "top/a/up");   // back to an ancestor
-    tree.symlink(tree.path("top"), "top/a/up2");  // a second one: 2^depth reads without the guard
+    tree.symlink(tree.path("top"), "top/a/up");     // back to an ancestor
+    tree.symlink(tree.path("top"), "top/a/up2");    // a second one: 2^depth reads without the guard
     tree.symlink(tree.path("top/a/b"), "top/side"); // not an ancestor: read as usual
     const DirNodePtr top = Scanner::scan(tree.path("top"), 64);
     const DirNodePtr a = child(top, "a");
@@ -205,8 +205,8 @@ TEST(SortNodes, RulesPerSetting)
 {
     TestTree tree;
     const std::vector<DirNodePtr> nodes = {
-        node("b10.txt", false, 30, 300, "TXT file"), node("B2.txt", false, 10, std::nullopt, "TXT file"),
-        node("docs", true, 0, 200, "Folder"),       node("a.pdf", false, 20, 100, "PDF file"),
+        node("b10.txt", false, 30, 300, "TXT file"),   node("B2.txt", false, 10, std::nullopt, "TXT file"),
+        node("docs", true, 0, 200, "Folder"),          node("a.pdf", false, 20, 100, "PDF file"),
         node("Zeta", true, 0, std::nullopt, "Folder"),
     };
     struct Case {
@@ -244,9 +244,37 @@ TEST(SortNodes, RulesPerSetting)
 
 TEST(SortNodes, ComputerRootBySizeStable)
 {
-    const std::vector<DirNodePtr> nodes = {node("Home", true, 0, std::nullopt), node("A", true, 50, std::nullopt),
-                                           node("B", true, 90, std::nullopt), node("C", true, 50, std::nullopt)};
+    const std::vector<DirNodePtr> nodes = {
+        node("Home", true, 0, std::nullopt), node("A", true, 50, std::nullopt),
+        node("B", true, 90, std::nullopt), node("C", true, 50, std::nullopt)};
     EXPECT_EQ(names(sortNodes(nodes, true)), (std::vector<std::string>{"B", "A", "C", "Home"}));
+}
+
+TEST(SortNodes, ScannedChildrenAreSortedAgainOnlyUnderAnotherOrder)
+{
+    TestTree tree;
+    tree.write("b.txt", "");
+    tree.write("A.txt", "");
+    tree.mkdir("c");
+    const DirNodePtr scanned = Scanner::scan(tree.root(), 1);
+    EXPECT_EQ(scanned->childrenOrder, sortOrderCode(*Settings::current()));
+    EXPECT_EQ(names(sortedChildren(*scanned)), (std::vector<std::string>{"c", "A.txt", "b.txt"}));
+
+    // The stamp is trusted as it stands: children in another order under the current code
+    // come back unchanged, and without a code they are sorted.
+    DirNode marked("m", tree.root(), true, 0);
+    marked.children = {scanned->children[2], scanned->children[0]};
+    marked.childrenOrder = scanned->childrenOrder;
+    EXPECT_EQ(names(sortedChildren(marked)), (std::vector<std::string>{"b.txt", "c"}));
+    marked.childrenOrder = 0;
+    EXPECT_EQ(names(sortedChildren(marked)), (std::vector<std::string>{"c", "b.txt"}));
+
+    // Only what decides the order changes the code.
+    Settings::change([](TolvaneSettings& s) { s.showRecent = !s.showRecent; });
+    EXPECT_EQ(sortOrderCode(*Settings::current()), scanned->childrenOrder);
+    Settings::change([](TolvaneSettings& s) { s.ascending = false; });
+    EXPECT_NE(sortOrderCode(*Settings::current()), scanned->childrenOrder);
+    EXPECT_EQ(names(sortedChildren(*scanned)), (std::vector<std::string>{"c", "b.txt", "A.txt"}));
 }
 
 TEST(Filter, WalkIsPreOrderAndCaseBlind)

@@ -22,8 +22,7 @@ public:
             std::optional<std::int64_t> dateModified = std::nullopt, std::string kind = {});
 
     /// A new shared node; the arguments are those of the constructor.
-    template <typename... Args>
-    static DirNodePtr make(Args&&... args)
+    template <typename... Args> static DirNodePtr make(Args&&... args)
     {
         return std::make_shared<DirNode>(std::forward<Args>(args)...);
     }
@@ -50,4 +49,7 @@ public:
     bool isSectionHeader = false;
     /// The node is a favorite folder inside a favorites section.
     bool isPinned = false;
+    /// The `sortOrderCode` of the settings under which `children` were put in `sortNodes`
+    /// order; 0 when their order is not known.
+    std::uint8_t childrenOrder = 0;
 };

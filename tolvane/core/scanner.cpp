@@ -64,6 +64,7 @@ void readChildren(DirNode& parent, int remaining, bool showHidden, std::vector<F
         ancestors.pop_back();
     }
     parent.children = std::move(listing.children);
+    parent.childrenOrder = listing.order;
     parent.childrenLoaded = true;
 }
 
@@ -123,7 +124,10 @@ FolderListing readFolder(const std::string& path, bool showHidden)
     }
     ::closedir(dir);
 
-    const std::vector<std::size_t> order = sortOrder(children, path == "/");
+    // One settings record decides the order and its stamp.
+    const auto settings = Settings::current();
+    const std::vector<std::size_t> order = sortOrder(children, path == "/", *settings);
+    listing.order = sortOrderCode(*settings);
     listing.children.reserve(order.size());
     listing.ids.reserve(order.size());
     for (const std::size_t i : order) {
@@ -155,7 +159,42 @@ std::string extKind(const std::string& name)
 
 } // namespace NodeMetadata
 
+namespace {
+
+enum class SortKey { Name, Date, Size, Kind };
+
+SortKey sortKeyOf(const TolvaneSettings& settings)
+{
+    return settings.sortBy == "date"   ? SortKey::Date
+           : settings.sortBy == "size" ? SortKey::Size
+           : settings.sortBy == "kind" ? SortKey::Kind
+                                       : SortKey::Name;
+}
+
+std::vector<DirNodePtr> permuted(const std::vector<DirNodePtr>& nodes, const std::vector<std::size_t>& order)
+{
+    std::vector<DirNodePtr> sorted;
+    sorted.reserve(nodes.size());
+    for (const std::size_t i : order)
+        sorted.push_back(nodes[i]);
+    return sorted;
+}
+
+} // namespace
+
+std::uint8_t sortOrderCode(const TolvaneSettings& settings)
+{
+    return static_cast<std::uint8_t>(1 + (static_cast<int>(sortKeyOf(settings)) << 2) + (settings.ascending << 1) +
+                                     settings.foldersFirst);
+}
+
 std::vector<std::size_t> sortOrder(const std::vector<DirNodePtr>& nodes, bool atComputerRoot)
+{
+    return sortOrder(nodes, atComputerRoot, *Settings::current());
+}
+
+std::vector<std::size_t> sortOrder(const std::vector<DirNodePtr>& nodes, bool atComputerRoot,
+                                   const TolvaneSettings& settings)
 {
     const std::size_t n = nodes.size();
     std::vector<std::size_t> order(n);
@@ -167,14 +206,10 @@ std::vector<std::size_t> sortOrder(const std::vector<DirNodePtr>& nodes, bool at
                          [&](std::size_t a, std::size_t b) { return nodes[a]->size > nodes[b]->size; });
         return order;
     }
-    const auto settings = Settings::current();
-    const bool foldersFirst = settings->foldersFirst;
-    const bool ascending = settings->ascending;
-    enum class Key { Name, Date, Size, Kind };
-    const Key key = settings->sortBy == "date"   ? Key::Date
-                    : settings->sortBy == "size" ? Key::Size
-                    : settings->sortBy == "kind" ? Key::Kind
-                                                 : Key::Name;
+    const bool foldersFirst = settings.foldersFirst;
+    const bool ascending = settings.ascending;
+    using Key = SortKey;
+    const Key key = sortKeyOf(settings);
 
     // Everything a comparison needs sits in one compact record per node, and the
     // collation keys of all names (and kinds) in one buffer: a sort of 100,000 names then
@@ -232,11 +267,15 @@ std::vector<std::size_t> sortOrder(const std::vector<DirNodePtr>& nodes, bool at
 
 std::vector<DirNodePtr> sortNodes(const std::vector<DirNodePtr>& nodes, bool atComputerRoot)
 {
-    std::vector<DirNodePtr> sorted;
-    sorted.reserve(nodes.size());
-    for (const std::size_t i : sortOrder(nodes, atComputerRoot))
-        sorted.push_back(nodes[i]);
-    return sorted;
+    return permuted(nodes, sortOrder(nodes, atComputerRoot));
+}
+
+std::vector<DirNodePtr> sortedChildren(const DirNode& node)
+{
+    const auto settings = Settings::current();
+    if (node.childrenOrder == sortOrderCode(*settings))
+        return node.children;
+    return permuted(node.children, sortOrder(node.children, node.path == "/", *settings));
 }
 
 namespace Filter {

@@ -28,6 +28,7 @@ struct FolderId {
 /// One folder read one level deep.
 struct FolderListing {
     bool readable = false;            ///< false when the folder could not be opened
+    std::uint8_t order = 0;           ///< the `sortOrderCode` of the children's order
     FolderId self;                    ///< the folder's own identity
     std::vector<DirNodePtr> children; ///< in display order, `childrenLoaded` as a one-level read leaves it
     std::vector<FolderId> ids;        ///< the identity of each child (zero when its status is unknown)
@@ -50,12 +51,27 @@ std::string extKind(const std::string& name);
 
 } // namespace NodeMetadata
 
+struct TolvaneSettings;
+
 /// The display order of `nodes` as a permutation: the i-th node shown is nodes[order[i]].
 std::vector<std::size_t> sortOrder(const std::vector<DirNodePtr>& nodes, bool atComputerRoot);
+
+/// `sortOrder` under the given settings record.
+std::vector<std::size_t> sortOrder(const std::vector<DirNodePtr>& nodes, bool atComputerRoot,
+                                   const TolvaneSettings& settings);
+
+/// A nonzero code of what decides the `sortNodes` order in `settings` (key, direction,
+/// folders first): records with one code order every list alike.
+std::uint8_t sortOrderCode(const TolvaneSettings& settings);
 
 /// A new list of `nodes` in display order: at the computer root by size, largest first;
 /// elsewhere by the settings' folders-first, key and direction, ties by name. Stable.
 std::vector<DirNodePtr> sortNodes(const std::vector<DirNodePtr>& nodes, bool atComputerRoot);
+
+/// The children of `node` in `sortNodes` order for the current settings: as they stand
+/// when they were put in that order already (as a scan does), else sorted now. Sorting a
+/// large folder takes a while, so views that show a scanned folder ask for this.
+std::vector<DirNodePtr> sortedChildren(const DirNode& node);
 
 namespace Filter {
 

@@ -15,19 +15,27 @@ ColumnSource::ColumnSource(DirNodePtr rootNode, QObject* parent)
     m_observation = InfoChanged::observe([this] { infoChanged(); });
 }
 
-ColumnSource::~ColumnSource() = default;
+ColumnSource::~ColumnSource()
+{
+    m_observation.reset();
+    std::vector<DirNodePtr> keep = std::move(m_headers);
+    keep.push_back(std::move(m_rootNode));
+    m_rows.releaseLater(std::move(keep));
+}
 
 void ColumnSource::ensureChildren(DirNode& node)
 {
     if (!node.isDir || node.isSectionHeader || node.childrenLoaded)
         return;
-    node.children = Scanner::scan(node.path, 1)->children;
+    const DirNodePtr read = Scanner::scan(node.path, 1);
+    node.children = read->children;
+    node.childrenOrder = read->childrenOrder;
     node.childrenLoaded = true;
 }
 
 std::vector<DirNodePtr> ColumnSource::shown(const DirNode& node) const
 {
-    std::vector<DirNodePtr> rows = sortNodes(node.children, node.path == "/");
+    std::vector<DirNodePtr> rows = sortedChildren(node);
     if (&node == m_rootNode.get()) {
         for (const DirNodePtr& header : m_headers) {
             rows.push_back(header);
@@ -89,8 +97,8 @@ bool ColumnSource::hasChildren(const QModelIndex& parent) const
 {
     if (!parent.isValid())
         return true;
-    const DirNode& node = *placeOf(parent)->node;
-    return node.isDir && !node.isSectionHeader;
+    const NodeRow& place = *placeOf(parent);
+    return place.isDir && !place.isHeader;
 }
 
 QVariant ColumnSource::data(const QModelIndex& index, int role) const
@@ -122,7 +130,7 @@ Qt::ItemFlags ColumnSource::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    if (placeOf(index)->node->isSectionHeader)
+    if (placeOf(index)->isHeader)
         return Qt::ItemIsEnabled;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }

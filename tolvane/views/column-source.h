@@ -61,8 +61,8 @@ private:
     NodeRow* placeOf(const QModelIndex& index) const;
     QModelIndex indexOf(NodeRow& place) const;
 
-    const DirNodePtr m_rootNode;
-    const std::vector<DirNodePtr> m_headers;
+    DirNodePtr m_rootNode;
+    std::vector<DirNodePtr> m_headers;
     mutable NodeRows m_rows;
     QPointer<QColumnView> m_browser;
     InfoChanged::Observation m_observation;

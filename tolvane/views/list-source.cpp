@@ -32,13 +32,19 @@ ListSource::ListSource(DirNodePtr rootNode, QObject* parent)
     m_observation = InfoChanged::observe([this] { infoChanged(); });
 }
 
-ListSource::~ListSource() = default;
+ListSource::~ListSource()
+{
+    m_observation.reset();
+    std::vector<DirNodePtr> keep = std::move(m_headers);
+    keep.push_back(std::move(m_rootNode));
+    m_rows.releaseLater(std::move(keep));
+}
 
 std::vector<DirNodePtr> ListSource::shown(const DirNode& node) const
 {
     if (node.isSectionHeader)
         return node.children;
-    std::vector<DirNodePtr> rows = sortNodes(node.children, node.path == "/");
+    std::vector<DirNodePtr> rows = sortedChildren(node);
     if (&node == m_rootNode.get())
         rows.insert(rows.end(), m_headers.begin(), m_headers.end());
     return rows;
@@ -56,7 +62,7 @@ DirNodePtr ListSource::nodeAt(const QModelIndex& index) const
 
 bool ListSource::isGroupRow(const QModelIndex& index) const
 {
-    return index.isValid() && placeOf(index)->node->isSectionHeader;
+    return index.isValid() && placeOf(index)->isHeader;
 }
 
 void ListSource::setOpenFolder(std::function<void(const std::string&)> openFolder)
@@ -107,8 +113,8 @@ bool ListSource::hasChildren(const QModelIndex& parent) const
         return true;
     if (parent.column() > 0)
         return false;
-    const DirNode& node = *placeOf(parent)->node;
-    return node.isDir || node.isSectionHeader;
+    const NodeRow& place = *placeOf(parent);
+    return place.isDir || place.isHeader;
 }
 
 bool ListSource::canFetchMore(const QModelIndex& parent) const
@@ -130,6 +136,7 @@ void ListSource::fetchMore(const QModelIndex& parent)
     if (count > 0)
         beginInsertRows(parent, 0, count - 1);
     node.children = std::move(read->children);
+    node.childrenOrder = read->childrenOrder;
     node.childrenLoaded = true;
     m_rows.rowsOf(place);
     if (count > 0)
@@ -212,7 +219,10 @@ Qt::ItemFlags ListSource::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    // Files say so up front, which spares the view a lookup per row when it lays out.
+    const NodeRow& place = *placeOf(index);
+    const Qt::ItemFlags leaf = place.isDir || place.isHeader ? Qt::NoItemFlags : Qt::ItemNeverHasChildren;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | leaf;
 }
 
 void ListSource::openClickedRow(const QModelIndex& index)

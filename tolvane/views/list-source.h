@@ -37,7 +37,8 @@ public:
 
     /// The nodes shown under `node`, computed afresh: a section header's children as they
     /// stand; any other node's children in `sortNodes` order (the computer-root order for
-    /// "/"), followed by the section headers under the root. The model computes them once
+    /// "/"; `sortedChildren`, so a scanned folder is not sorted twice), followed by the
+    /// section headers under the root. The model computes them once
     /// per node, when the node's children are loaded, and keeps them.
     std::vector<DirNodePtr> shown(const DirNode& node) const;
 
@@ -76,8 +77,8 @@ public:
 private:
     NodeRow* placeOf(const QModelIndex& index) const;
 
-    const DirNodePtr m_rootNode;
-    const std::vector<DirNodePtr> m_headers;
+    DirNodePtr m_rootNode;
+    std::vector<DirNodePtr> m_headers;
     mutable NodeRows m_rows;
     std::function<void(const std::string&)> m_openFolder;
     QPointer<QTreeView> m_outline;

@@ -1,5 +1,7 @@
 #include "tolvane/views/node-rows.h"
 
+#include "tolvane/platform/dispatch.h"
+
 NodeRows::NodeRows(DirNodePtr root, Shown shown) : m_shown(std::move(shown))
 {
     m_root.node = std::move(root);
@@ -18,7 +20,22 @@ std::vector<NodeRow>& NodeRows::rowsOf(NodeRow& place)
         row.node = std::move(shown[i]);
         row.parent = &place;
         row.index = static_cast<int>(i);
+        row.isDir = row.node->isDir;
+        row.isHeader = row.node->isSectionHeader;
     }
     place.built = true;
     return place.rows;
+}
+
+void NodeRows::releaseLater(std::vector<DirNodePtr> keep)
+{
+    // Only the rows' nodes and the kept ones move; nothing on the worker looks at them.
+    Dispatch::globalAsync(QoS::background, [rows = std::move(m_root.rows), node = std::move(m_root.node),
+                                            keep = std::move(keep)]() mutable {
+        rows.clear();
+        node.reset();
+        keep.clear();
+    });
+    m_root.rows.clear();
+    m_root.built = false;
 }

@@ -16,6 +16,10 @@ struct NodeRow {
     NodeRow* parent = nullptr;
     int index = 0;
     bool built = false;
+    /// The node's `isDir` and `isSectionHeader`, kept beside the row: views ask for them
+    /// for every row when they lay out, and reading them here spares a visit to each node.
+    bool isDir = false;
+    bool isHeader = false;
     std::vector<NodeRow> rows;
 };
 
@@ -37,6 +41,11 @@ public:
 
     /// The number of rows `rowsOf` gives, building them as it does.
     int countOf(NodeRow& place) { return static_cast<int>(rowsOf(place).size()); }
+
+    /// Hands the rows and the nodes in `keep` to a worker thread, which lets go of them:
+    /// freeing a large folder's rows and nodes would stall the main thread. Nodes that
+    /// something else still holds stay as they are. The rows are empty afterwards.
+    void releaseLater(std::vector<DirNodePtr> keep);
 
 private:
     NodeRow m_root;

@@ -1,0 +1,285 @@
+// The list view of a pane on large folders and the thumbnail service on many images,
+// measured on the main thread by a 1 ms timer that records how late it fires. Prints one
+// line of "key=value" fields for bench/views.py.
+//
+//     tolvane-views-bench navigate FOLDER   time from navigation to the rows on screen,
+//                                           the stall of that, of scrolling to the end,
+//                                           and the memory of the folder's rows
+//     tolvane-views-bench sizes FOLDER      the stall while the folder sizes of FOLDER's
+//                                           subfolders arrive and the list is scrolled
+//     tolvane-views-bench thumbs FOLDER     thumbnails of every image in FOLDER asked for
+//                                           a screenful at a time, as a fast scroll does
+
+#include "bench/stall-meter.h"
+#include "tolvane/core/folder-sizes.h"
+#include "tolvane/core/icons/icon-thumb.h"
+#include "tolvane/core/scanner.h"
+#include "tolvane/platform/ui/ui-app.h"
+#include "tolvane/shell/tolvane-window.h"
+#include "tolvane/views/list-source.h"
+#include "tolvane/views/list-view.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <malloc.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+/// Bytes of the heap in use now (freed memory that the allocator keeps does not count).
+double heapBytes()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+double since(const QElapsedTimer& clock)
+{
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+void runUntil(const std::function<bool()>& done, int timeoutMs = 120000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+/// Notes when a widget has been painted.
+class PaintWatch final : public QObject {
+public:
+    bool painted = false;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            QTimer::singleShot(0, this, [this] { painted = true; });
+        return false;
+    }
+};
+
+TolvaneOutlineView* listOf(const TolvaneWindow& pane)
+{
+    return pane.contentBox()->findChild<TolvaneOutlineView*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+/// Scrolls `outline` a page at a time to its end, one step per turn of the event loop,
+/// painting each step; returns the milliseconds it took.
+double scrollToEnd(TolvaneOutlineView& outline, int stepDelayMs = 0)
+{
+    QScrollBar* bar = outline.verticalScrollBar();
+    bar->setValue(0);
+    QElapsedTimer clock;
+    clock.start();
+    bool done = false;
+    std::function<void()> step = [&] {
+        if (bar->value() >= bar->maximum()) {
+            done = true;
+            return;
+        }
+        bar->setValue(bar->value() + bar->pageStep());
+        outline.viewport()->repaint();
+        QTimer::singleShot(stepDelayMs, step);
+    };
+    QTimer::singleShot(0, step);
+    runUntil([&] { return done; });
+    return since(clock);
+}
+
+TolvaneWindowPtr openWindow(const std::string& home)
+{
+    TolvaneWindowPtr window = TolvaneWindow::create(Scanner::scan(home, 1), false);
+    window->makeKeyAndOrderFront();
+    window->setupSplitView();
+    window->switchMode(ViewMode::list);
+    runUntil([&] { return listOf(*window) != nullptr; });
+    return window;
+}
+
+/// Navigates into `folder` and waits until its rows are on screen.
+TolvaneOutlineView* navigate(TolvaneWindow& window, const std::string& folder)
+{
+    window.navigateLocal(folder);
+    runUntil([&] {
+        const TolvaneOutlineView* outline = listOf(window);
+        return !window.scanPendingGen() && outline && outline->source()->rootNode()->path == folder;
+    });
+    TolvaneOutlineView* outline = listOf(window);
+    PaintWatch watch;
+    outline->viewport()->installEventFilter(&watch);
+    runUntil([&] { return watch.painted; });
+    outline->viewport()->removeEventFilter(&watch);
+    return outline;
+}
+
+int benchNavigate(const std::string& home, const std::string& folder)
+{
+    TolvaneWindowPtr window = openWindow(home);
+    StallMeter meter;
+    const double before = heapBytes();
+    meter.start();
+    QElapsedTimer clock;
+    clock.start();
+    TolvaneOutlineView* outline = navigate(*window, folder);
+    const double shownMs = since(clock);
+    const double landStall = meter.stopMilliseconds();
+    const double after = heapBytes();
+    const int rows = outline->source()->rowCount();
+    // The nodes alone: the same folder read once more.
+    double nodeBytes = heapBytes();
+    {
+        const DirNodePtr again = Scanner::scan(folder, 1);
+        nodeBytes = heapBytes() - nodeBytes;
+    }
+
+    meter.start();
+    const double scrollMs = scrollToEnd(*outline);
+    const double scrollStall = meter.stopMilliseconds();
+
+    // Leaving the folder lets its rows and nodes go.
+    meter.start();
+    window->goBack();
+    runUntil([&] {
+        const TolvaneOutlineView* shown = listOf(*window);
+        return !window->scanPendingGen() && shown && shown->source()->rootNode()->path == home;
+    });
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    const double backStall = meter.stopMilliseconds();
+    std::printf("rows=%d shown_ms=%.1f land_stall_ms=%.1f scroll_ms=%.0f scroll_stall_ms=%.1f "
+                "back_stall_ms=%.1f bytes_per_row=%.0f node_bytes_per_row=%.0f\n",
+                rows, shownMs, landStall, scrollMs, scrollStall, backStall, (after - before) / rows,
+                nodeBytes / rows);
+    return 0;
+}
+
+int benchSizes(const std::string& home, const std::string& folder)
+{
+    TolvaneWindowPtr window = openWindow(home);
+    TolvaneOutlineView* outline = navigate(*window, folder);
+    ListSource* source = outline->source();
+    std::vector<std::string> folders;
+    for (const DirNodePtr& child : source->rootNode()->children)
+        if (child->isDir)
+            folders.push_back(child->path);
+    int refreshes = 0;
+    QObject::connect(source, &QAbstractItemModel::dataChanged, [&] { ++refreshes; });
+
+    // Sizes are asked for as rows are painted; scroll through slowly while they arrive.
+    StallMeter meter;
+    meter.start();
+    QElapsedTimer clock;
+    clock.start();
+    std::size_t known = 0;
+    while (clock.elapsed() < 120000) {
+        scrollToEnd(*outline, 16);
+        known = 0;
+        for (const std::string& path : folders)
+            known += FolderSizes::size(path).has_value();
+        if (known == folders.size())
+            break;
+    }
+    const double allMs = since(clock);
+    const double stall = meter.stopMilliseconds();
+    std::printf("folders=%zu known=%zu all_known_ms=%.0f sizes_stall_ms=%.1f cell_refreshes=%d\n",
+                folders.size(), known, allMs, stall, refreshes);
+    return 0;
+}
+
+/// Fills an empty `folder` with `count` photo-sized JPEG images of gradients and shapes.
+void makeImages(const std::string& folder, int count)
+{
+    QImage image(1024, 768, QImage::Format_RGB32);
+    for (int i = 0; i < count; ++i) {
+        QPainter painter(&image);
+        QLinearGradient gradient(0, 0, 1024, 768);
+        gradient.setColorAt(0, QColor::fromHsv((i * 37) % 360, 160, 220));
+        gradient.setColorAt(1, QColor::fromHsv((i * 91) % 360, 200, 90));
+        painter.fillRect(image.rect(), gradient);
+        painter.setBrush(QColor::fromHsv((i * 53) % 360, 255, 255));
+        painter.drawEllipse(QPoint(100 + (i * 13) % 800, 100 + (i * 29) % 560), 120, 90);
+        painter.end();
+        char name[32];
+        std::snprintf(name, sizeof name, "/photo-%05d.jpg", i);
+        image.save(QString::fromStdString(folder + name), "JPEG", 85);
+    }
+}
+
+int benchThumbs(const std::string& folder)
+{
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        int entries = 0;
+        while (const dirent* entry = ::readdir(dir))
+            entries += entry->d_name[0] != '.';
+        ::closedir(dir);
+        if (entries == 0)
+            makeImages(folder, 10000);
+    }
+    std::vector<std::string> images;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (entry->d_name[0] != '.')
+                images.push_back(folder + "/" + entry->d_name);
+        ::closedir(dir);
+    }
+    std::size_t answered = 0;
+    StallMeter meter;
+    meter.start();
+    QElapsedTimer clock;
+    clock.start();
+    // A screenful of 60 tiles every 16 ms: a fast scroll through the whole folder.
+    std::size_t next = 0;
+    std::function<void()> frame = [&] {
+        for (int i = 0; i < 60 && next < images.size(); ++i, ++next)
+            iconThumb(images[next], 64, [&](const std::string&, const QPixmap&) { ++answered; });
+        if (next < images.size())
+            QTimer::singleShot(16, frame);
+    };
+    QTimer::singleShot(0, frame);
+    runUntil([&] { return answered == images.size(); });
+    const double allMs = since(clock);
+    std::printf("images=%zu answered=%zu all_ms=%.0f per_image_ms=%.3f thumbs_stall_ms=%.1f\n", images.size(),
+                answered, allMs, allMs / static_cast<double>(std::max<std::size_t>(answered, 1)),
+                meter.stopMilliseconds());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: tolvane-views-bench navigate|sizes|thumbs FOLDER\n");
+        return 2;
+    }
+    const std::string mode = argv[1];
+    const std::string folder = argv[2];
+    // The window's files (settings, sidebar, recent folders) go to a home of its own.
+    std::string home = "/tmp/tolvane-bench-XXXXXX";
+    if (::mkdtemp(home.data()) == nullptr)
+        return 1;
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+    for (const char* name : {"TOLVANE_SETTINGS", "TOLVANE_SIDEBAR", "TOLVANE_PINNED", "TOLVANE_PALETTE"})
+        ::unsetenv(name);
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    uiAppSetup();
+    const int status = mode == "navigate" ? benchNavigate(home, folder)
+                       : mode == "sizes"  ? benchSizes(home, folder)
+                                          : benchThumbs(folder);
+    uiAppTeardown();
+    std::string remove = "rm -rf '" + home + "'";
+    return std::system(remove.c_str()) == 0 ? status : 1;
+}
