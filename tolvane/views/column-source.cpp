@@ -1,63 +1,32 @@
 #include "tolvane/views/column-source.h"
 
 #include "tolvane/core/info-module.h"
-#include "tolvane/core/pinned-nodes.h"
 #include "tolvane/core/scanner.h"
 #include "tolvane/views/theme.h"
 
 #include <QColumnView>
 
-ColumnSource::ColumnSource(DirNodePtr rootNode, QObject* parent)
-    : QAbstractItemModel(parent), m_rootNode(std::move(rootNode)), m_headers(pinnedNodes()),
-      m_rows(m_rootNode, [this](const DirNode& node) { return shown(node); })
+ColumnSource::ColumnSource(DirNodePtr rootNode, QObject* parent) : NodeTreeModel(std::move(rootNode), parent)
 {
-    ensureChildren(*m_rootNode);
-    m_observation = InfoChanged::observe([this] { infoChanged(); });
-}
-
-ColumnSource::~ColumnSource()
-{
-    m_observation.reset();
-    std::vector<DirNodePtr> keep = std::move(m_headers);
-    keep.push_back(std::move(m_rootNode));
-    m_rows.releaseLater(std::move(keep));
+    ensureChildren(*this->rootNode());
 }
 
 void ColumnSource::ensureChildren(DirNode& node)
 {
-    if (!node.isDir || node.isSectionHeader || node.childrenLoaded)
-        return;
-    const DirNodePtr read = Scanner::scan(node.path, 1);
-    node.children = read->children;
-    node.childrenOrder = read->childrenOrder;
-    node.childrenLoaded = true;
+    if (node.isDir && !node.isSectionHeader && !node.childrenLoaded)
+        loadLevel(node);
 }
 
 std::vector<DirNodePtr> ColumnSource::shown(const DirNode& node) const
 {
     std::vector<DirNodePtr> rows = sortedChildren(node);
-    if (&node == m_rootNode.get()) {
-        for (const DirNodePtr& header : m_headers) {
+    if (&node == rootNode().get()) {
+        for (const DirNodePtr& header : headers()) {
             rows.push_back(header);
             rows.insert(rows.end(), header->children.begin(), header->children.end());
         }
     }
     return rows;
-}
-
-NodeRow* ColumnSource::placeOf(const QModelIndex& index) const
-{
-    return index.isValid() ? static_cast<NodeRow*>(index.internalPointer()) : &m_rows.root();
-}
-
-QModelIndex ColumnSource::indexOf(NodeRow& place) const
-{
-    return &place == &m_rows.root() ? QModelIndex() : createIndex(place.index, 0, &place);
-}
-
-DirNodePtr ColumnSource::nodeAt(const QModelIndex& index) const
-{
-    return placeOf(index)->node;
 }
 
 void ColumnSource::setBrowser(QColumnView* browser)
@@ -69,14 +38,7 @@ QModelIndex ColumnSource::index(int row, int column, const QModelIndex& parent) 
 {
     if (column != 0 || row < 0 || row >= rowCount(parent))
         return {};
-    return createIndex(row, 0, &m_rows.rowsOf(*placeOf(parent))[static_cast<std::size_t>(row)]);
-}
-
-QModelIndex ColumnSource::parent(const QModelIndex& child) const
-{
-    if (!child.isValid())
-        return {};
-    return indexOf(*placeOf(child)->parent);
+    return createIndex(row, 0, &rows().rowsOf(*placeOf(parent))[static_cast<std::size_t>(row)]);
 }
 
 int ColumnSource::rowCount(const QModelIndex& parent) const
@@ -85,7 +47,7 @@ int ColumnSource::rowCount(const QModelIndex& parent) const
         return 0;
     NodeRow& place = *placeOf(parent);
     ensureChildren(*place.node);
-    return m_rows.countOf(place);
+    return rows().countOf(place);
 }
 
 int ColumnSource::columnCount(const QModelIndex&) const
@@ -146,7 +108,7 @@ void ColumnSource::infoChanged()
         if (hasChildren(at))
             parents.insert(parents.begin() + 1, at);
     for (const QModelIndex& parent : parents) {
-        const int count = m_rows.countOf(*placeOf(parent));
+        const int count = rows().countOf(*placeOf(parent));
         if (count > 0)
             Q_EMIT dataChanged(index(0, 0, parent), index(count - 1, 0, parent), {Qt::DisplayRole});
     }

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "tolvane/core/dir-node.h"
-#include "tolvane/core/info-changed.h"
-#include "tolvane/views/node-rows.h"
+#include "tolvane/views/node-tree-model.h"
 
-#include <QAbstractItemModel>
 #include <QPointer>
 #include <vector>
 
@@ -16,7 +13,7 @@ class QColumnView;
 /// into the pane's shared node tree, when its column is first shown. Section titles
 /// cannot be selected. New folder sizes ("tolvaneInfoChanged") refresh the texts of the
 /// columns on screen, reading nothing. Main thread.
-class ColumnSource final : public QAbstractItemModel {
+class ColumnSource final : public NodeTreeModel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ColumnSource)
 
@@ -24,10 +21,6 @@ public:
     /// The rows of `rootNode`, read now when it has not been read, followed by the
     /// favorites sections as they are now (`pinnedNodes`).
     explicit ColumnSource(DirNodePtr rootNode, QObject* parent = nullptr);
-    ~ColumnSource() override;
-
-    const DirNodePtr& rootNode() const { return m_rootNode; }
-    const std::vector<DirNodePtr>& headers() const { return m_headers; }
 
     /// Reads one level of a folder node whose children are not loaded; other nodes are
     /// left as they are.
@@ -36,19 +29,15 @@ public:
     /// The nodes a column under `node` lists, computed afresh: its children in `sortNodes`
     /// order (the computer-root order for "/"); under the root, then each section header
     /// followed by its children as they stand.
-    std::vector<DirNodePtr> shown(const DirNode& node) const;
-
-    /// The node of a row; the root node for an invalid index.
-    DirNodePtr nodeAt(const QModelIndex& index) const;
+    std::vector<DirNodePtr> shown(const DirNode& node) const override;
 
     /// The browser this source serves; kept weakly.
     void setBrowser(QColumnView* browser);
 
     /// The notification handler: the rows of every column on screen are shown again.
-    void infoChanged();
+    void infoChanged() override;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
-    QModelIndex parent(const QModelIndex& child) const override;
     /// Reads the folder of `parent` first when it has not been read.
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -58,12 +47,5 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    NodeRow* placeOf(const QModelIndex& index) const;
-    QModelIndex indexOf(NodeRow& place) const;
-
-    DirNodePtr m_rootNode;
-    std::vector<DirNodePtr> m_headers;
-    mutable NodeRows m_rows;
     QPointer<QColumnView> m_browser;
-    InfoChanged::Observation m_observation;
 };

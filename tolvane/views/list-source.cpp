@@ -2,7 +2,6 @@
 
 #include "tolvane/core/fmt.h"
 #include "tolvane/core/info-module.h"
-#include "tolvane/core/pinned-nodes.h"
 #include "tolvane/core/scanner.h"
 #include "tolvane/shell/preview-key-handler.h"
 #include "tolvane/views/list-size-cell.h"
@@ -25,39 +24,16 @@ QString text(const std::string& bytes)
 
 } // namespace
 
-ListSource::ListSource(DirNodePtr rootNode, QObject* parent)
-    : QAbstractItemModel(parent), m_rootNode(std::move(rootNode)), m_headers(pinnedNodes()),
-      m_rows(m_rootNode, [this](const DirNode& node) { return shown(node); })
-{
-    m_observation = InfoChanged::observe([this] { infoChanged(); });
-}
-
-ListSource::~ListSource()
-{
-    m_observation.reset();
-    std::vector<DirNodePtr> keep = std::move(m_headers);
-    keep.push_back(std::move(m_rootNode));
-    m_rows.releaseLater(std::move(keep));
-}
+ListSource::ListSource(DirNodePtr rootNode, QObject* parent) : NodeTreeModel(std::move(rootNode), parent) {}
 
 std::vector<DirNodePtr> ListSource::shown(const DirNode& node) const
 {
     if (node.isSectionHeader)
         return node.children;
     std::vector<DirNodePtr> rows = sortedChildren(node);
-    if (&node == m_rootNode.get())
-        rows.insert(rows.end(), m_headers.begin(), m_headers.end());
+    if (&node == rootNode().get())
+        rows.insert(rows.end(), headers().begin(), headers().end());
     return rows;
-}
-
-NodeRow* ListSource::placeOf(const QModelIndex& index) const
-{
-    return index.isValid() ? static_cast<NodeRow*>(index.internalPointer()) : &m_rows.root();
-}
-
-DirNodePtr ListSource::nodeAt(const QModelIndex& index) const
-{
-    return placeOf(index)->node;
 }
 
 bool ListSource::isGroupRow(const QModelIndex& index) const
@@ -79,27 +55,17 @@ QModelIndex ListSource::index(int row, int column, const QModelIndex& parent) co
 {
     if (column < 0 || column >= columnTotal || row < 0)
         return {};
-    std::vector<NodeRow>& rows = m_rows.rowsOf(*placeOf(parent));
-    if (row >= static_cast<int>(rows.size()))
+    std::vector<NodeRow>& shownRows = rows().rowsOf(*placeOf(parent));
+    if (row >= static_cast<int>(shownRows.size()))
         return {};
-    return createIndex(row, column, &rows[static_cast<std::size_t>(row)]);
-}
-
-QModelIndex ListSource::parent(const QModelIndex& child) const
-{
-    if (!child.isValid())
-        return {};
-    NodeRow* up = placeOf(child)->parent;
-    if (up == nullptr || up == &m_rows.root())
-        return {};
-    return createIndex(up->index, 0, up);
+    return createIndex(row, column, &shownRows[static_cast<std::size_t>(row)]);
 }
 
 int ListSource::rowCount(const QModelIndex& parent) const
 {
     if (parent.column() > 0)
         return 0;
-    return m_rows.countOf(*placeOf(parent));
+    return rows().countOf(*placeOf(parent));
 }
 
 int ListSource::columnCount(const QModelIndex&) const
@@ -130,15 +96,12 @@ void ListSource::fetchMore(const QModelIndex& parent)
     if (!canFetchMore(parent))
         return;
     NodeRow& place = *placeOf(parent);
-    DirNode& node = *place.node;
-    DirNodePtr read = Scanner::scan(node.path, 1);
-    const int count = static_cast<int>(read->children.size());
+    // Nothing asks for the rows between the read and the announcement.
+    loadLevel(*place.node);
+    const int count = static_cast<int>(place.node->children.size());
     if (count > 0)
         beginInsertRows(parent, 0, count - 1);
-    node.children = std::move(read->children);
-    node.childrenOrder = read->childrenOrder;
-    node.childrenLoaded = true;
-    m_rows.rowsOf(place);
+    rows().rowsOf(place);
     if (count > 0)
         endInsertRows();
 }

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "tolvane/core/dir-node.h"
-#include "tolvane/core/info-changed.h"
-#include "tolvane/views/node-rows.h"
+#include "tolvane/views/node-tree-model.h"
 
-#include <QAbstractItemModel>
 #include <QPointer>
 #include <functional>
 #include <string>
@@ -18,7 +15,7 @@ class QTreeView;
 /// shared node tree, so what it loads stays loaded for the pane's later views. New folder
 /// sizes ("tolvaneInfoChanged") refresh the Size cells of the rows on screen and one
 /// screen above and below them, reading nothing. Main thread.
-class ListSource final : public QAbstractItemModel {
+class ListSource final : public NodeTreeModel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(ListSource)
 
@@ -29,21 +26,14 @@ public:
     /// The rows of `rootNode` followed by the favorites sections as they are now
     /// (`pinnedNodes`); observes "tolvaneInfoChanged" for as long as it lives.
     explicit ListSource(DirNodePtr rootNode, QObject* parent = nullptr);
-    ~ListSource() override;
-
-    const DirNodePtr& rootNode() const { return m_rootNode; }
-    /// The favorites section headers taken when the source was made.
-    const std::vector<DirNodePtr>& headers() const { return m_headers; }
 
     /// The nodes shown under `node`, computed afresh: a section header's children as they
     /// stand; any other node's children in `sortNodes` order (the computer-root order for
     /// "/"; `sortedChildren`, so a scanned folder is not sorted twice), followed by the
     /// section headers under the root. The model computes them once
     /// per node, when the node's children are loaded, and keeps them.
-    std::vector<DirNodePtr> shown(const DirNode& node) const;
+    std::vector<DirNodePtr> shown(const DirNode& node) const override;
 
-    /// The node of a row; the root node for an invalid index.
-    DirNodePtr nodeAt(const QModelIndex& index) const;
     /// True when the row is a favorites section header (a group row).
     bool isGroupRow(const QModelIndex& index) const;
 
@@ -58,10 +48,9 @@ public:
 
     /// The notification handler: refreshes the Size cells of the rows on screen and one
     /// screen above and below them; nothing while the outline is gone or hidden.
-    void infoChanged();
+    void infoChanged() override;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
-    QModelIndex parent(const QModelIndex& child) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     /// Folders and section headers have rows, even before a folder is read.
@@ -75,12 +64,6 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    NodeRow* placeOf(const QModelIndex& index) const;
-
-    DirNodePtr m_rootNode;
-    std::vector<DirNodePtr> m_headers;
-    mutable NodeRows m_rows;
     std::function<void(const std::string&)> m_openFolder;
     QPointer<QTreeView> m_outline;
-    InfoChanged::Observation m_observation;
 };
