@@ -452,9 +452,11 @@ void ContextActions::colorPicked(const QColor& color)
 {
     if (!m_pendingColorSection)
         return;
-    // No hue for a grey: 0, as for a colour that cannot be read.
+    // No hue for a grey: 0, as for a colour that cannot be read. The colour keeps its hue
+    // in hundredths of a degree; the double of that step is what the file gets, not the
+    // float the colour hands out.
     const float hue = color.toRgb().hsvHueF();
-    pinnedSetColor(*m_pendingColorSection, hue < 0 ? 0.0 : static_cast<double>(hue));
+    pinnedSetColor(*m_pendingColorSection, hue < 0 ? 0.0 : std::round(double(hue) * 36000.0) / 36000.0);
     m_colorDebounce.start();
 }
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -28,6 +29,7 @@ public:
         : QDialog(QApplication::activeWindow())
     {
         setWindowModality(Qt::ApplicationModal);
+        setWindowTitle(QStringLiteral("Tolvane"));
         auto* outer = new QHBoxLayout(this);
         outer->setContentsMargins(20, 20, 20, 16);
         outer->setSpacing(16);
@@ -139,6 +141,7 @@ std::optional<std::vector<std::string>> uiChooseFolders(const QString& prompt)
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
+    dialog.setDirectory(QDir::home());
     if (!prompt.isEmpty())
         dialog.setLabelText(QFileDialog::Accept, prompt);
     // The chooser picks one folder unless its two views of the folder allow more.

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QScreen>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -58,6 +59,7 @@ UiPreviewPanel::UiPreviewPanel() : QWidget(nullptr, Qt::Window)
     m_text->setFrameShape(QFrame::NoFrame);
     m_text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     m_text->setFocusPolicy(Qt::NoFocus);
+    m_text->document()->setDocumentMargin(12);
     m_pages->addWidget(m_text);
 
     auto* info = new QWidget(this);
