@@ -62,6 +62,15 @@ void refreshTarget()
         window->refresh();
 }
 
+/// The end of an edit that can be refused: a refresh when it took effect, else the beep.
+void refreshOrBeep(bool changed)
+{
+    if (changed)
+        refreshTarget();
+    else
+        uiBeep();
+}
+
 /// The section a payload names, when it names one.
 std::optional<std::string> sectionOf(const MenuPayload* payload)
 {
@@ -242,11 +251,8 @@ void ContextActions::manageFavorites(const MenuPayload*)
 void ContextActions::favAddCurrent(const MenuPayload*)
 {
     const TolvaneWindow* window = ContextActions::window();
-    if (window == nullptr || window->isComputerRoot() || !pinnedAdd(window->rootPath(), "Favorites")) {
-        uiBeep();
-        return;
-    }
-    refreshTarget();
+    refreshOrBeep(window != nullptr && !window->isComputerRoot() &&
+                  pinnedAdd(window->rootPath(), "Favorites"));
 }
 
 // --- Favorites of a folder -----------------------------------------------------------------
@@ -256,11 +262,7 @@ void ContextActions::favAdd(const MenuPayload* payload)
     const std::optional<std::string> target = path(payload);
     if (payload == nullptr || !target)
         return;
-    if (!pinnedAdd(*target, payload->section.value_or("Favorites"))) {
-        uiBeep();
-        return;
-    }
-    refreshTarget();
+    refreshOrBeep(pinnedAdd(*target, payload->section.value_or("Favorites")));
 }
 
 void ContextActions::favMove(const MenuPayload* payload)
@@ -300,11 +302,7 @@ void ContextActions::favShift(const MenuPayload* payload)
 void ContextActions::favRemove(const MenuPayload* payload)
 {
     const std::optional<std::string> target = path(payload);
-    if (!target || !pinnedRemove(*target)) {
-        uiBeep();
-        return;
-    }
-    refreshTarget();
+    refreshOrBeep(target && pinnedRemove(*target));
 }
 
 // --- Sidebar -------------------------------------------------------------------------------
@@ -312,11 +310,7 @@ void ContextActions::favRemove(const MenuPayload* payload)
 void ContextActions::sidebarAddAction(const MenuPayload* payload)
 {
     const std::optional<std::string> target = path(payload);
-    if (!target || !sidebarAdd(*target)) {
-        uiBeep();
-        return;
-    }
-    refreshTarget();
+    refreshOrBeep(target && sidebarAdd(*target));
 }
 
 void ContextActions::sidebarRemoveAction(const MenuPayload* payload)
@@ -396,13 +390,8 @@ void ContextActions::sectionNew(const MenuPayload*)
 {
     const std::optional<std::string> name =
         ctxPrompt("New Section", "Name for the new favorites section:", "");
-    if (!name)
-        return;
-    if (!pinnedAddSection(*name)) {
-        uiBeep();
-        return;
-    }
-    refreshTarget();
+    if (name)
+        refreshOrBeep(pinnedAddSection(*name));
 }
 
 void ContextActions::sectionDelete(const MenuPayload* payload)
