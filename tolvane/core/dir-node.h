@@ -27,6 +27,19 @@ public:
         return std::make_shared<DirNode>(std::forward<Args>(args)...);
     }
 
+    // The flags come first: views read them for every row of a large folder, and here they
+    // share a cache line with the node's reference count.
+    /// True for folders (also volumes) and for every node that the scanner makes for a path.
+    const bool isDir;
+    /// True when `children` is final for now; false while the folder has not been read.
+    bool childrenLoaded = false;
+    /// The node heads a section of a view and is no item of the file system.
+    bool isSectionHeader = false;
+    /// The node is a favorite folder inside a favorites section.
+    bool isPinned = false;
+    /// The `sortOrderCode` of the settings under which `children` were put in `sortNodes`
+    /// order; 0 when their order is not known.
+    std::uint8_t childrenOrder = 0;
     /// Display name: the file name, the computer's name, "Home", a volume name or a section title.
     const std::string name;
     /// Absolute path; "/" for the computer root; "pinned://" and a title for section headers.
@@ -41,15 +54,4 @@ public:
     std::vector<DirNodePtr> children;
     /// Colour hue 0 to 1 of a section header or of a favorite.
     std::optional<double> hue;
-    /// True for folders (also volumes) and for every node that the scanner makes for a path.
-    const bool isDir;
-    /// True when `children` is final for now; false while the folder has not been read.
-    bool childrenLoaded = false;
-    /// The node heads a section of a view and is no item of the file system.
-    bool isSectionHeader = false;
-    /// The node is a favorite folder inside a favorites section.
-    bool isPinned = false;
-    /// The `sortOrderCode` of the settings under which `children` were put in `sortNodes`
-    /// order; 0 when their order is not known.
-    std::uint8_t childrenOrder = 0;
 };
