@@ -63,6 +63,9 @@ TEST(Theme, UsageColoursChangeStrictlyAboveTheirThresholds)
 TEST(ListSizeCell, BarWithTheFreeAmountInTheUsageColour)
 {
     TestTree tree;
+    // Only the test's module speaks: a folder-size walk of the made-up path would change
+    // the info line ("…", then "0 B") between the cell's fill and the comparison.
+    Settings::change([](TolvaneSettings& s) { s.infoOn = {{"folder-size", false}, {"drive-space", false}}; });
     for (const char* fraction : {"0.7", "0.9", "0.91"}) {
         ListSizeCell cell;
         cell.fill(shareNode(fraction));
