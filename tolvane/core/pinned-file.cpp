@@ -143,17 +143,6 @@ std::vector<PinnedSec>::iterator findTitle(std::vector<PinnedSec>& secs, const s
     return std::find_if(secs.begin(), secs.end(), [&](const PinnedSec& s) { return s.title == title; });
 }
 
-/// The stored form of a path: "~" and the rest when it lies below the home folder.
-std::string storedForm(const std::string& path)
-{
-    std::string home = pathHome();
-    while (home.size() > 1 && home.back() == '/')
-        home.pop_back();
-    if (home != "/" && path.size() > home.size() && path.starts_with(home) && path[home.size()] == '/')
-        return "~" + path.substr(home.size());
-    return path;
-}
-
 } // namespace
 
 std::string pinnedFilePath()
@@ -199,9 +188,9 @@ bool pinnedAdd(const std::string& path, const std::string& section)
                     return false;
         const auto it = findTitle(secs, title);
         if (it != secs.end())
-            it->paths.push_back(storedForm(path));
+            it->paths.push_back(pathAbbreviateTilde(path));
         else
-            secs.push_back(PinnedSec{title, {storedForm(path)}, std::nullopt});
+            secs.push_back(PinnedSec{title, {pathAbbreviateTilde(path)}, std::nullopt});
         return true;
     });
 }

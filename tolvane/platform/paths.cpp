@@ -66,6 +66,15 @@ std::string pathExpandTilde(std::string_view path)
     return home + std::string(rest);
 }
 
+std::string pathAbbreviateTilde(std::string_view path)
+{
+    const std::string homeFolder = pathHome();
+    const std::string_view home = withoutTrailingSlashes(homeFolder);
+    if (home != "/" && path.size() > home.size() && path.starts_with(home) && path[home.size()] == '/')
+        return "~" + std::string(path.substr(home.size()));
+    return std::string(path);
+}
+
 std::string pathLastComponent(std::string_view path)
 {
     path = withoutTrailingSlashes(path);

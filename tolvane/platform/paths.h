@@ -14,6 +14,10 @@ std::string pathHome();
 /// any other text, and an unknown user, is returned unchanged.
 std::string pathExpandTilde(std::string_view path);
 
+/// The stored form of a path in the configuration files: "~" and the rest when it lies
+/// below the home folder (the home folder itself and paths elsewhere stay as they are).
+std::string pathAbbreviateTilde(std::string_view path);
+
 /// The last component: "/a/b/" gives "b", "/" gives "/", "" gives "".
 std::string pathLastComponent(std::string_view path);
 

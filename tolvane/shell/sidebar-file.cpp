@@ -42,9 +42,7 @@ int indexOf(const std::vector<std::string>& stored, const std::string& path)
 
 std::string sidebarFilePath()
 {
-    if (const char* file = std::getenv("TOLVANE_SIDEBAR"))
-        return file;
-    return pathHome() + "/.tolvane/sidebar.toml";
+    return configFilePath("TOLVANE_SIDEBAR", "sidebar.toml");
 }
 
 SidebarFile sidebarRead()
@@ -79,9 +77,7 @@ void sidebarWrite(const std::string& title, const std::vector<std::string>& path
     for (const std::string& path : paths)
         text += "  \"" + configQuotable(path) + "\",\n";
     text += "]\n";
-    const std::string file = sidebarFilePath();
-    dirCreateAll(pathDeletingLastComponent(file));
-    fileWriteAtomic(file, text);
+    configWriteFile(sidebarFilePath(), text);
 }
 
 bool sidebarAdd(const std::string& path)
@@ -92,11 +88,7 @@ bool sidebarAdd(const std::string& path)
     SidebarFile file = sidebarRead();
     if (indexOf(file.paths, path) >= 0)
         return false;
-    const std::string home = pathHome();
-    if (path.starts_with(home + "/"))
-        file.paths.push_back("~" + path.substr(home.size()));
-    else
-        file.paths.push_back(path);
+    file.paths.push_back(pathAbbreviateTilde(path));
     sidebarWrite(file.title, file.paths);
     return true;
 }
