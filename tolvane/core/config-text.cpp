@@ -109,7 +109,7 @@ std::string configQuotable(std::string_view text)
 
 std::string configFilePath(const char* envName, std::string_view fileName)
 {
-    if (const char* env = std::getenv(envName))
+    if (const char* env = envName != nullptr ? std::getenv(envName) : nullptr)
         return env;
     return pathHome() + "/.tolvane/" + std::string(fileName);
 }

@@ -44,6 +44,7 @@ std::string configQuotable(std::string_view text);
 
 /// The configuration file named by the environment variable `envName` when it is set
 /// (used unchanged, even when empty), else the home folder's ".tolvane/" and `fileName`.
+/// A null `envName` means the file has no variable of its own.
 std::string configFilePath(const char* envName, std::string_view fileName);
 
 /// Writes `text` whole to `path` atomically, creating its folder first. False on failure;

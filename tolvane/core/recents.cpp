@@ -9,7 +9,7 @@
 
 std::string recentsPath()
 {
-    return pathHome() + "/.tolvane/recents.txt";
+    return configFilePath(nullptr, "recents.txt");
 }
 
 std::vector<std::string> recentsLoad()
@@ -45,5 +45,5 @@ void recentsNote(const std::string& path)
 
 void recentsClear()
 {
-    fileWriteAtomic(recentsPath(), "");
+    configWriteFile(recentsPath(), "");
 }

@@ -8,7 +8,7 @@
 
 std::string peekOrderPath()
 {
-    return pathHome() + "/.tolvane/peek-order.toml";
+    return configFilePath(nullptr, "peek-order.toml");
 }
 
 std::vector<std::string> peekOrderLoad()
