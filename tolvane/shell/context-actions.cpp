@@ -4,6 +4,7 @@
 #include "tolvane/core/pinned-hues.h"
 #include "tolvane/core/recents.h"
 #include "tolvane/core/scanner.h"
+#include "tolvane/platform/file-io.h"
 #include "tolvane/platform/text.h"
 #include "tolvane/platform/trash-op.h"
 #include "tolvane/platform/ui/ui-alert.h"
@@ -41,12 +42,6 @@ const bool s_sinkInstalled = [] {
 }();
 
 ContextActions* s_shared = nullptr;
-
-bool isFolder(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 /// True when anything is at `path`, a symbolic link that leads nowhere included: a new
 /// folder could not take its name.
@@ -180,7 +175,7 @@ void ContextActions::open(const MenuPayload* payload)
     const std::optional<std::string> target = path(payload);
     if (!target)
         return;
-    if (isFolder(*target)) {
+    if (bool folder = false; fileExists(*target, &folder) && folder) {
         if (TolvaneWindow* window = ContextActions::window())
             window->openFolder(*target);
         return;

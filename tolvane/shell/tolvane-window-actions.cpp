@@ -6,6 +6,7 @@
 #include "tolvane/core/fmt.h"
 #include "tolvane/core/pinned-file.h"
 #include "tolvane/peek/styles/peek-order.h"
+#include "tolvane/platform/file-io.h"
 #include "tolvane/platform/ui/ui-alert.h"
 #include "tolvane/platform/ui/ui-app.h"
 #include "tolvane/shell/app-delegate.h"
@@ -14,7 +15,6 @@
 #include "tolvane/shell/tolvane-window.h"
 
 #include <QVariant>
-#include <sys/stat.h>
 
 namespace {
 
@@ -71,8 +71,8 @@ void TolvaneWindow::trashSelected()
 void TolvaneWindow::addToFavorites()
 {
     const std::optional<std::string> path = selectionPath();
-    struct stat st {};
-    if (!path || ::stat(path->c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || !pinnedAdd(*path, "Favorites")) {
+    bool folder = false;
+    if (!path || !fileExists(*path, &folder) || !folder || !pinnedAdd(*path, "Favorites")) {
         uiBeep();
         return;
     }

@@ -3,16 +3,9 @@
 #include "tolvane/core/pinned-file.h"
 #include "tolvane/core/pinned-hues.h"
 #include "tolvane/core/settings.h"
-
-#include <sys/stat.h>
+#include "tolvane/platform/file-io.h"
 
 namespace {
-
-bool isFolder(const std::string& path)
-{
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 // "S" of the section menus: the empty path and the section's title.
 MenuPayloadPtr sectionPayload(const std::string& section, int delta = 0,
@@ -45,7 +38,8 @@ MenuItem contextItem(std::string title, std::string selector, MenuPayloadPtr pay
 void contextFill(MenuModel& menu, const std::string& path, bool compact)
 {
     menu.items.clear();
-    const bool folder = isFolder(path);
+    bool folder = false;
+    fileExists(path, &folder);
     const auto p = std::make_shared<const MenuPayload>(path, std::nullopt, 0, std::nullopt);
     auto& items = menu.items;
     items.push_back(contextItem("Open", "open:", p));
