@@ -117,7 +117,7 @@ std::optional<std::string> ContextActions::path(const MenuPayload* payload)
     const TolvaneWindow* window = ContextActions::window();
     if (window == nullptr)
         return std::nullopt;
-    const TolvaneWindow* pane = window->routed() != nullptr ? window->routed() : window;
+    const TolvaneWindow* pane = window->actingPane();
     if (std::optional<std::string> selected = PreviewKeyHandler::outlinePath(*pane))
         return selected;
     if (std::optional<std::string> selected = PreviewKeyHandler::collectionPath(*pane))

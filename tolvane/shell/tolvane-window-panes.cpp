@@ -98,7 +98,7 @@ void TolvaneWindow::splitPane(TolvaneWindow* pane, bool vertical)
 
 TolvaneWindow* TolvaneWindow::openPaneRight(const std::string& path)
 {
-    TolvaneWindow* base = routed() != nullptr ? routed() : this;
+    TolvaneWindow* base = actingPane();
     PaneView* baseView = paneViewOf(base);
     if (baseView == nullptr) {
         openFolder(path);
@@ -175,12 +175,12 @@ void TolvaneWindow::layoutPanes()
 
 void TolvaneWindow::addPane()
 {
-    splitPane(routed() != nullptr ? routed() : this, true);
+    splitPane(actingPane(), true);
 }
 
 void TolvaneWindow::splitPaneDown()
 {
-    splitPane(routed() != nullptr ? routed() : this, false);
+    splitPane(actingPane(), false);
 }
 
 void TolvaneWindow::closeActivePane()

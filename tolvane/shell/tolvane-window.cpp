@@ -174,6 +174,18 @@ TolvaneWindow* TolvaneWindow::routed() const
     return nullptr;
 }
 
+TolvaneWindow* TolvaneWindow::actingPane()
+{
+    TolvaneWindow* pane = routed();
+    return pane != nullptr ? pane : this;
+}
+
+const TolvaneWindow* TolvaneWindow::actingPane() const
+{
+    const TolvaneWindow* pane = routed();
+    return pane != nullptr ? pane : this;
+}
+
 std::string TolvaneWindow::currentLocation() const
 {
     return m_isComputerRoot ? std::string("/") : m_rootPath;
@@ -233,7 +245,7 @@ void TolvaneWindow::navigateLocal(const std::string& path)
 
 void TolvaneWindow::cmdOpen(const std::string& path)
 {
-    TolvaneWindow* base = routed() != nullptr ? routed() : this;
+    TolvaneWindow* base = actingPane();
     if (driveSpace(path)) {
         if (const TolvaneWindowPtr follower = base->driveFollower()) {
             follower->navigateLocal(path);
@@ -415,7 +427,7 @@ void TolvaneWindow::switchMode(ViewMode mode)
 
 bool TolvaneWindow::validateToolbarItem(const QString& identifier) const
 {
-    const TolvaneWindow* target = routed() != nullptr ? routed() : this;
+    const TolvaneWindow* target = actingPane();
     if (identifier == QLatin1String("back"))
         return !target->m_navHistory.empty();
     if (identifier == QLatin1String("forward"))

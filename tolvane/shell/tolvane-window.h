@@ -69,6 +69,9 @@ public:
     /// The pane to which this window forwards navigation and mode actions: the active
     /// pane when it is another of this window's own panes, else nullptr.
     TolvaneWindow* routed() const;
+    /// The pane actions of this window act on: the routed pane, else this one.
+    TolvaneWindow* actingPane();
+    const TolvaneWindow* actingPane() const;
 
     // --- Navigation ----------------------------------------------------------------------
 
