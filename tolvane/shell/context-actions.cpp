@@ -14,7 +14,6 @@
 #include "tolvane/platform/ui/ui-workspace.h"
 #include "tolvane/shell/browser-frame.h"
 #include "tolvane/shell/menus/context-menu.h"
-#include "tolvane/shell/preview-key-handler.h"
 #include "tolvane/shell/sidebar-file.h"
 #include "tolvane/shell/tolvane-window.h"
 
@@ -117,14 +116,7 @@ std::optional<std::string> ContextActions::path(const MenuPayload* payload)
     const TolvaneWindow* window = ContextActions::window();
     if (window == nullptr)
         return std::nullopt;
-    const TolvaneWindow* pane = window->actingPane();
-    if (std::optional<std::string> selected = PreviewKeyHandler::outlinePath(*pane))
-        return selected;
-    if (std::optional<std::string> selected = PreviewKeyHandler::collectionPath(*pane))
-        return selected;
-    if (pane->isComputerRoot())
-        return std::nullopt;
-    return pane->rootPath();
+    return window->actingPane()->selectionPath();
 }
 
 bool ContextActions::perform(std::string_view selector, const MenuPayload* payload)

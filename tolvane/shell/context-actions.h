@@ -35,9 +35,9 @@ public:
     static TolvaneWindow* window();
 
     /// The action path: the payload's path when there is a payload; otherwise, with a
-    /// target window W and P its routed pane (else W itself), the path of the outline
-    /// selection in P, else of the icon selection in P, else P's folder unless P shows the
-    /// computer root. Without a target window, none.
+    /// target window W and P its routed pane (else W itself), P's `selectionPath`: the
+    /// outline selection in P, else the icon selection in P, else P's folder unless P
+    /// shows the computer root. Without a target window, none.
     static std::optional<std::string> path(const MenuPayload* payload);
 
     /// Runs the action named by `selector` ("open:", "sectionColor:", …) with `payload`.
