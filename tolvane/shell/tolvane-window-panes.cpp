@@ -88,9 +88,14 @@ void TolvaneWindow::splitPane(TolvaneWindow* pane, bool vertical)
     // The new pane shares the node tree of the pane it comes from.
     const TolvaneWindowPtr fresh = create(pane->m_rootNode, pane->m_isComputerRoot);
     fresh->m_currentMode = pane->m_currentMode;
+    addPaneBeside(old, fresh, vertical);
+}
+
+void TolvaneWindow::addPaneBeside(PaneView* anchor, const TolvaneWindowPtr& fresh, bool vertical)
+{
     auto* view = new PaneView(fresh, this);
     m_panes.push_back(fresh);
-    paneEqualize(insertBeside(old, view, vertical));
+    paneEqualize(insertBeside(anchor, view, vertical));
     fresh->switchMode(fresh->m_currentMode);
     setActivePane(fresh.get());
     layoutPanes();
@@ -104,13 +109,9 @@ TolvaneWindow* TolvaneWindow::openPaneRight(const std::string& path)
         openFolder(path);
         return nullptr;
     }
+    // A new object starts in list mode.
     const TolvaneWindowPtr fresh = create(Scanner::scan(path, 1), false);
-    auto* view = new PaneView(fresh, this);
-    m_panes.push_back(fresh);
-    paneEqualize(insertBeside(baseView, view, true));
-    fresh->switchMode(ViewMode::list);
-    setActivePane(fresh.get());
-    layoutPanes();
+    addPaneBeside(baseView, fresh, true);
     return fresh.get();
 }
 

@@ -239,6 +239,9 @@ private:
     /// orientation is `vertical`, else into a new split view in `anchor`'s place; gives
     /// the split view that received it.
     class QSplitter* insertBeside(PaneView* anchor, PaneView* view, bool vertical);
+    /// Gives `fresh` a pane view beside `anchor` (`insertBeside`), builds its view in its
+    /// mode and makes it the active pane.
+    void addPaneBeside(PaneView* anchor, const TolvaneWindowPtr& fresh, bool vertical);
 
     std::string m_rootPath;
     DirNodePtr m_rootNode;
