@@ -312,14 +312,17 @@ std::string_view textTrimBlanks(std::string_view text)
     return text.substr(begin, end - begin);
 }
 
-std::string textForTerminal(std::string_view text)
+namespace {
+
+/// `text` with ill-formed sequences as U+FFFD and, when asked, control characters as "?".
+std::string withReplacements(std::string_view text, bool controlsToo)
 {
     std::string out;
     out.reserve(text.size());
     forEachCodePoint(text, [&](UChar32 c, std::string_view bytes) {
         if (c < 0)
             out.append("\xEF\xBF\xBD");
-        else if (isControl(c))
+        else if (controlsToo && isControl(c))
             out.push_back('?');
         else
             out.append(bytes);
@@ -327,17 +330,16 @@ std::string textForTerminal(std::string_view text)
     return out;
 }
 
+} // namespace
+
+std::string textForTerminal(std::string_view text)
+{
+    return withReplacements(text, true);
+}
+
 std::string textValidUtf8(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
-    forEachCodePoint(text, [&](UChar32 c, std::string_view bytes) {
-        if (c < 0)
-            out.append("\xEF\xBF\xBD");
-        else
-            out.append(bytes);
-    });
-    return out;
+    return withReplacements(text, false);
 }
 
 std::u32string textScalars(std::string_view text)
