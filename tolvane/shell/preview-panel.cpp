@@ -78,6 +78,40 @@ void decodePicture(const std::string& path, std::uint64_t shown)
     });
 }
 
+/// What `contentFor` gives; `picture`, when given, tells whether the item is a regular file
+/// of an image type, so that one look at the item answers both.
+UiPreviewContent describe(const std::string& path, bool* picture)
+{
+    UiPreviewContent content;
+    content.title = shownText(PreviewItem{path}.title());
+
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    const bool file = exists && S_ISREG(st.st_mode);
+    const std::string type = exists ? mimeTypeOfItem(pathResolveSymlinks(path)) : std::string();
+    if (picture != nullptr)
+        *picture = file && mimeConforms(type, MimeFamily::image);
+    if (file && mimeConforms(type, MimeFamily::text))
+        if (std::optional<std::string> start = readStart(path, kTextBytes)) {
+            content.text = shownText(*start);
+            return content;
+        }
+
+    content.icon = fileIcon(path, kIconSize);
+    const std::string comment = mimeComment(type);
+    if (exists && S_ISDIR(st.st_mode))
+        content.kind = QStringLiteral("Folder");
+    else
+        content.kind = shownText(comment.empty() ? (type.empty() ? std::string("Document") : type) : comment);
+    if (file) {
+        content.size = shownText(Fmt::human(static_cast<std::int64_t>(st.st_size)));
+    } else if (exists && S_ISDIR(st.st_mode)) {
+        if (const std::optional<std::int64_t> bytes = FolderSizes::size(path))
+            content.size = shownText(Fmt::human(*bytes));
+    }
+    return content;
+}
+
 } // namespace
 
 std::string PreviewItem::title() const
@@ -103,42 +137,15 @@ void toggle(const std::optional<std::string>& path)
         return;
     source().item = PreviewItem{*path};
     const std::uint64_t shown = ++s_shown;
-    UiPreviewPanel::shared()->present(contentFor(*path));
-
-    struct stat st {};
-    if (::stat(path->c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        mimeConforms(mimeTypeOfItem(pathResolveSymlinks(*path)), MimeFamily::image))
+    bool picture = false;
+    UiPreviewPanel::shared()->present(describe(*path, &picture));
+    if (picture)
         decodePicture(*path, shown);
 }
 
 UiPreviewContent contentFor(const std::string& path)
 {
-    UiPreviewContent content;
-    content.title = shownText(PreviewItem{path}.title());
-
-    struct stat st {};
-    const bool exists = ::stat(path.c_str(), &st) == 0;
-    const bool file = exists && S_ISREG(st.st_mode);
-    const std::string type = exists ? mimeTypeOfItem(pathResolveSymlinks(path)) : std::string();
-    if (file && mimeConforms(type, MimeFamily::text))
-        if (std::optional<std::string> start = readStart(path, kTextBytes)) {
-            content.text = shownText(*start);
-            return content;
-        }
-
-    content.icon = fileIcon(path, kIconSize);
-    const std::string comment = mimeComment(type);
-    if (exists && S_ISDIR(st.st_mode))
-        content.kind = QStringLiteral("Folder");
-    else
-        content.kind = shownText(comment.empty() ? (type.empty() ? std::string("Document") : type) : comment);
-    if (file) {
-        content.size = shownText(Fmt::human(static_cast<std::int64_t>(st.st_size)));
-    } else if (exists && S_ISDIR(st.st_mode)) {
-        if (const std::optional<std::int64_t> bytes = FolderSizes::size(path))
-            content.size = shownText(Fmt::human(*bytes));
-    }
-    return content;
+    return describe(path, nullptr);
 }
 
 } // namespace PreviewPanel
