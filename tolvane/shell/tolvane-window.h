@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -14,11 +15,9 @@
 
 class BrowserFrame;
 class PaneView;
-class QGraphicsOpacityEffect;
 class QPropertyAnimation;
 class QVariant;
 struct FileInfo;
-#include <QWidget>
 class SidebarView;
 class TolvaneWindow;
 
