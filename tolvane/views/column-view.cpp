@@ -78,12 +78,9 @@ MenuModel TolvaneBrowser::menuAt(QAbstractItemView* column, const QPoint& pos)
     if (!index.isValid() || rows == nullptr)
         return backgroundMenu();
     const DirNodePtr node = rows->nodeAt(index);
-    if (node->isSectionHeader)
-        return sectionMenu(node->name);
-    setCurrentIndex(index);
-    MenuModel menu;
-    contextFill(menu, node->path, false);
-    return menu;
+    if (!node->isSectionHeader)
+        setCurrentIndex(index);
+    return nodeMenu(*node);
 }
 
 QAbstractItemView* TolvaneBrowser::createColumn(const QModelIndex& rootIndex)

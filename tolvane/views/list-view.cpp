@@ -87,12 +87,7 @@ MenuModel TolvaneOutlineView::menuAt(const QPoint& pos)
     if (!index.isValid() || rows == nullptr)
         return backgroundMenu();
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    const DirNodePtr node = rows->nodeAt(index);
-    if (node->isSectionHeader)
-        return sectionMenu(node->name);
-    MenuModel menu;
-    contextFill(menu, node->path, false);
-    return menu;
+    return nodeMenu(*rows->nodeAt(index));
 }
 
 void TolvaneOutlineView::contextMenuEvent(QContextMenuEvent* event)

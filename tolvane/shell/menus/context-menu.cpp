@@ -122,6 +122,15 @@ MenuItem colorMenuItem(const std::string& section)
     return MenuItem::opening("Color", std::move(colours));
 }
 
+MenuModel nodeMenu(const DirNode& node)
+{
+    if (node.isSectionHeader)
+        return sectionMenu(node.name);
+    MenuModel menu;
+    contextFill(menu, node.path, false);
+    return menu;
+}
+
 MenuModel backgroundMenu()
 {
     MenuModel menu;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tolvane/core/dir-node.h"
 #include "tolvane/core/menu-model.h"
 
 #include <functional>
@@ -41,6 +42,10 @@ MenuModel sectionMenu(const std::string& title);
 /// "Custom…", "Edit Palette…" and "Automatic". Reading the palette writes the default
 /// palette file when there is none.
 MenuItem colorMenuItem(const std::string& section);
+
+/// The menu of a browsing view's row that shows `node`: the section menu of a
+/// favorites-section header, else the full item menu of the node's path.
+MenuModel nodeMenu(const DirNode& node);
 
 /// The menu of empty space in a pane; its actions apply to the window.
 MenuModel backgroundMenu();
