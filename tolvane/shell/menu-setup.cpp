@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QVariant>
+#include <functional>
 
 namespace {
 
@@ -38,19 +39,29 @@ QAction* unavailableItem(QMenu* menu, const QString& title, const char* action, 
     return item(menu, title, action, UiMenuAction(), key);
 }
 
-/// An item sent to the key browser window; disabled while there is none.
-QAction* windowItem(QMenu* menu, const QString& title, const char* action, void (TolvaneWindow::*method)(),
-                    const QKeySequence& key = {})
+/// An item whose choice `perform` carries out on the key browser window; disabled while
+/// there is none.
+QAction* keyWindowItem(QMenu* menu, const QString& title, const char* action,
+                       std::function<void(TolvaneWindow& window, QAction* sender)> perform,
+                       const QKeySequence& key = {})
 {
     QAction* added = item(
         menu, title, action,
-        [method](QAction*) {
+        [perform = std::move(perform)](QAction* sender) {
             if (TolvaneWindow* window = TolvaneWindow::keyWindow())
-                (window->*method)();
+                perform(*window, sender);
         },
         key);
     uiMenuSetValidator(added, [](QAction*) { return TolvaneWindow::keyWindow() != nullptr; });
     return added;
+}
+
+/// An item sent to the key browser window; disabled while there is none.
+QAction* windowItem(QMenu* menu, const QString& title, const char* action, void (TolvaneWindow::*method)(),
+                    const QKeySequence& key = {})
+{
+    return keyWindowItem(
+        menu, title, action, [method](TolvaneWindow& window, QAction*) { (window.*method)(); }, key);
 }
 
 /// An item sent to the key window's frame (minimize, zoom, close).
@@ -121,14 +132,9 @@ QMenu* newMenu(const QString& title)
 
 void modeItem(QMenu* menu, const QString& title, const char* action, ViewMode mode, Qt::Key key)
 {
-    QAction* added = item(
-        menu, title, action,
-        [mode](QAction*) {
-            if (TolvaneWindow* window = TolvaneWindow::keyWindow())
-                window->switchMode(mode);
-        },
+    keyWindowItem(
+        menu, title, action, [mode](TolvaneWindow& window, QAction*) { window.switchMode(mode); },
         uiKeyEquivalent(uiCommand, key));
-    uiMenuSetValidator(added, [](QAction*) { return TolvaneWindow::keyWindow() != nullptr; });
 }
 
 } // namespace
@@ -267,14 +273,9 @@ QMenu* peekStyleMenuOf(const std::vector<PeekStyleEntry>& styles)
     for (std::size_t i = 0; i < styles.size(); ++i) {
         const QKeySequence key =
             i < std::size(digits) ? uiKeyEquivalent(uiOption | uiCommand, digits[i]) : QKeySequence();
-        QAction* added = item(
+        QAction* added = keyWindowItem(
             menu, styles[i].title, "pickPeekStyle:",
-            [](QAction* sender) {
-                if (TolvaneWindow* window = TolvaneWindow::keyWindow())
-                    window->pickPeekStyle(sender->data());
-            },
-            key);
-        uiMenuSetValidator(added, [](QAction*) { return TolvaneWindow::keyWindow() != nullptr; });
+            [](TolvaneWindow& window, QAction* sender) { window.pickPeekStyle(sender->data()); }, key);
         added->setData(styles[i].title);
         added->setToolTip(styles[i].blurb);
     }
