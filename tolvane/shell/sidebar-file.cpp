@@ -68,6 +68,11 @@ SidebarFile sidebarRead()
     return file;
 }
 
+bool sidebarHolds(const SidebarFile& file, const std::string& path)
+{
+    return indexOf(file.paths, path) >= 0;
+}
+
 void sidebarWrite(const std::string& title, const std::vector<std::string>& paths)
 {
     std::string text =
@@ -86,7 +91,7 @@ bool sidebarAdd(const std::string& path)
     if (path.find_first_of("\"\n") != std::string::npos)
         return false;
     SidebarFile file = sidebarRead();
-    if (indexOf(file.paths, path) >= 0)
+    if (sidebarHolds(file, path))
         return false;
     file.paths.push_back(pathAbbreviateTilde(path));
     sidebarWrite(file.title, file.paths);

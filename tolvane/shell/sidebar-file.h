@@ -28,6 +28,9 @@ SidebarFile sidebarRead();
 /// blank, so it cannot end the quoted text or add lines.
 void sidebarWrite(const std::string& title, const std::vector<std::string>& paths);
 
+/// True when a stored path of `file`, tilde expanded, equals the absolute `path`.
+bool sidebarHolds(const SidebarFile& file, const std::string& path);
+
 /// Appends the absolute `path` (stored as "~/…" below the home folder) unless a stored
 /// path, tilde expanded, equals it, or the path holds a double quote or a line feed,
 /// which the file cannot keep. True when it was appended.

@@ -1,11 +1,8 @@
 #include "tolvane/shell/sidebar-menu.h"
 
-#include "tolvane/platform/paths.h"
 #include "tolvane/shell/menus/context-menu.h"
 #include "tolvane/shell/sidebar-file.h"
 #include "tolvane/shell/sidebar-view.h"
-
-#include <algorithm>
 
 std::optional<MenuModel> sidebarMenu(const SidebarView& sidebar, const QModelIndex& index)
 {
@@ -27,10 +24,7 @@ std::optional<MenuModel> sidebarMenu(const SidebarView& sidebar, const QModelInd
         return std::nullopt;
     MenuModel menu;
     contextFill(menu, item->path, true);
-    const bool stored = std::any_of(file.paths.begin(), file.paths.end(), [&](const std::string& path) {
-        return pathExpandTilde(path) == item->path;
-    });
-    if (stored) {
+    if (sidebarHolds(file, item->path)) {
         const auto payload = [&](int delta) {
             return std::make_shared<const MenuPayload>(item->path, std::nullopt, delta, std::nullopt);
         };
