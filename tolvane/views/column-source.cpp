@@ -13,7 +13,7 @@ ColumnSource::ColumnSource(DirNodePtr rootNode, QObject* parent) : NodeTreeModel
 
 void ColumnSource::ensureChildren(DirNode& node)
 {
-    if (node.isDir && !node.isSectionHeader && !node.childrenLoaded)
+    if (unread(node))
         loadLevel(node);
 }
 

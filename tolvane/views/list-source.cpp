@@ -87,8 +87,7 @@ bool ListSource::canFetchMore(const QModelIndex& parent) const
 {
     if (!parent.isValid() || parent.column() > 0)
         return false;
-    const DirNode& node = *placeOf(parent)->node;
-    return node.isDir && !node.isSectionHeader && !node.childrenLoaded;
+    return unread(*placeOf(parent)->node);
 }
 
 void ListSource::fetchMore(const QModelIndex& parent)

@@ -41,6 +41,11 @@ QModelIndex NodeTreeModel::parent(const QModelIndex& child) const
     return up == nullptr ? QModelIndex() : indexOf(*up);
 }
 
+bool NodeTreeModel::unread(const DirNode& node)
+{
+    return node.isDir && !node.isSectionHeader && !node.childrenLoaded;
+}
+
 void NodeTreeModel::loadLevel(DirNode& node)
 {
     const DirNodePtr read = Scanner::scan(node.path, 1);

@@ -45,6 +45,8 @@ protected:
     /// The rows, built on demand by `NodeRows::rowsOf`.
     NodeRows& rows() const { return m_rows; }
 
+    /// True for a folder node whose children are not loaded yet; never a section header.
+    static bool unread(const DirNode& node);
     /// Reads one level of the folder `node` now, replacing its children.
     static void loadLevel(DirNode& node);
 
