@@ -1,7 +1,6 @@
 #include "tolvane/views/list-source.h"
 
 #include "tolvane/core/fmt.h"
-#include "tolvane/core/info-module.h"
 #include "tolvane/core/scanner.h"
 #include "tolvane/shell/preview-key-handler.h"
 #include "tolvane/views/list-size-cell.h"

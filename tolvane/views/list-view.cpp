@@ -7,7 +7,6 @@
 #include "tolvane/views/list-size-cell.h"
 #include "tolvane/views/list-source-retainer.h"
 #include "tolvane/views/list-source.h"
-#include "tolvane/views/theme.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
