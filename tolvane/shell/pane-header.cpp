@@ -94,7 +94,7 @@ void PaneHeader::modeChanged()
     const int segment = m_seg->selectedSegment();
     if (pane == nullptr || segment < 0)
         return;
-    pane->rebuildMode(m_modes[static_cast<std::size_t>(segment)]);
+    pane->rebuildMode(viewModeSegments[static_cast<std::size_t>(segment)]);
 }
 
 void PaneHeader::splitRight()

@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QWidget>
-#include <array>
 
 class QToolButton;
 class SegmentedControl;
@@ -27,8 +26,6 @@ public:
     QToolButton* closeButton() const { return m_close; }
     SegmentedControl* seg() const { return m_seg; }
     UiLabel* badge() const { return m_badge; }
-    /// The mode of each segment: icon, list, column, peek.
-    const std::array<ViewMode, 4>& modes() const { return m_modes; }
     TolvaneWindowPtr host() const { return m_host.lock(); }
 
     /// The mode control shows `mode`.
@@ -51,7 +48,6 @@ private:
     QToolButton* m_close = nullptr;
     SegmentedControl* m_seg = nullptr;
     UiLabel* m_badge = nullptr;
-    std::array<ViewMode, 4> m_modes = viewModeSegments;
     std::weak_ptr<TolvaneWindow> m_host;
     std::weak_ptr<TolvaneWindow> m_owner;
     QColor m_tint = Qt::transparent;
