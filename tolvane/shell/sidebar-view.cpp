@@ -48,7 +48,10 @@ public:
                                 5, 5);
             painter->fillPath(band, focused ? uiAccentColor(0.28) : uiSeparatorColor());
         }
-        QFont font = section ? uiSystemFont(11, QFont::Bold) : uiSystemFont(13);
+        // Made once: every row of every paint asks for one of the two.
+        static const QFont sectionFont = uiSystemFont(11, QFont::Bold);
+        static const QFont itemFont = uiSystemFont(13);
+        const QFont& font = section ? sectionFont : itemFont;
         painter->setFont(font);
         painter->setPen(section ? uiSecondaryLabelColor() : uiLabelColor());
         // The item's label: 2 inside the cell's leading edge, 4 inside its trailing edge.
