@@ -14,8 +14,7 @@ void printList()
 {
     const auto settings = Settings::current();
     for (const InfoModule* module : InfoModules::all()) {
-        const auto found = settings->infoOn.find(module->key());
-        const bool on = found == settings->infoOn.end() || found->second;
+        const bool on = settings->infoModuleOn(module->key());
         cliLine(std::string(on ? "on " : "off") + "  " + textFitColumn(module->key(), 14) + module->title());
     }
 }

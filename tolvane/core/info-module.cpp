@@ -49,8 +49,7 @@ std::vector<const InfoModule*> enabled()
     const std::shared_ptr<const TolvaneSettings> settings = Settings::current();
     std::vector<const InfoModule*> out;
     for (const InfoModule* module : all()) {
-        const auto found = settings->infoOn.find(module->key());
-        if (found == settings->infoOn.end() || found->second)
+        if (settings->infoModuleOn(module->key()))
             out.push_back(module);
     }
     return out;

@@ -22,6 +22,13 @@ struct TolvaneSettings {
     bool showDownloads = true;            ///< show the Downloads cards
     std::map<std::string, bool> infoOn;   ///< info module key -> on; an absent key counts as on
 
+    /// Whether the info module `key` is switched on: an absent key counts as on.
+    bool infoModuleOn(const std::string& key) const
+    {
+        const auto found = infoOn.find(key);
+        return found == infoOn.end() || found->second;
+    }
+
     bool operator==(const TolvaneSettings&) const = default;
 };
 

@@ -29,13 +29,6 @@ bool isModuleKey(const std::string& key)
     return false;
 }
 
-/// The switch of a module: on when the settings have no entry for it.
-bool infoSwitch(const TolvaneSettings& settings, const std::string& key)
-{
-    const auto found = settings.infoOn.find(key);
-    return found == settings.infoOn.end() || found->second;
-}
-
 /// Edits the live record, writes it whole and refreshes every window.
 void changeSettings(const std::function<void(TolvaneSettings&)>& edit)
 {
@@ -79,7 +72,7 @@ void SettingsActions::toggleInfo(QAction* item)
     const std::optional<std::string> key = representedText(item);
     if (!key || !isModuleKey(*key))
         return;
-    changeSettings([&key](TolvaneSettings& s) { s.infoOn[*key] = !infoSwitch(s, *key); });
+    changeSettings([&key](TolvaneSettings& s) { s.infoOn[*key] = !s.infoModuleOn(*key); });
 }
 
 bool SettingsActions::validateMenuItem(QAction* item) const
@@ -97,7 +90,7 @@ bool SettingsActions::validateMenuItem(QAction* item) const
         uiMenuSetState(item, key && *key == settings->sortBy);
     } else if (action == QLatin1String("toggleInfo:")) {
         const std::optional<std::string> key = representedText(item);
-        uiMenuSetState(item, key && isModuleKey(*key) && infoSwitch(*settings, *key));
+        uiMenuSetState(item, key && isModuleKey(*key) && settings->infoModuleOn(*key));
     }
     return true;
 }
