@@ -24,11 +24,6 @@ constexpr int kPicturePixels = 1920;
 /// Counts the items shown, so a picture decoded for an earlier one is dropped.
 std::uint64_t s_shown = 0;
 
-QString shownText(const std::string& bytes)
-{
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
 /// Up to `limit` bytes from the start of the file, without a character cut in two at
 /// the end.
 std::optional<std::string> readStart(const std::string& path, std::size_t limit)
@@ -83,7 +78,7 @@ void decodePicture(const std::string& path, std::uint64_t shown)
 UiPreviewContent describe(const std::string& path, bool* picture)
 {
     UiPreviewContent content;
-    content.title = shownText(PreviewItem{path}.title());
+    content.title = QString::fromStdString(PreviewItem{path}.title());
 
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
@@ -93,7 +88,7 @@ UiPreviewContent describe(const std::string& path, bool* picture)
         *picture = file && mimeConforms(type, MimeFamily::image);
     if (file && mimeConforms(type, MimeFamily::text))
         if (std::optional<std::string> start = readStart(path, kTextBytes)) {
-            content.text = shownText(*start);
+            content.text = QString::fromStdString(*start);
             return content;
         }
 
@@ -102,12 +97,12 @@ UiPreviewContent describe(const std::string& path, bool* picture)
     if (exists && S_ISDIR(st.st_mode))
         content.kind = QStringLiteral("Folder");
     else
-        content.kind = shownText(comment.empty() ? (type.empty() ? std::string("Document") : type) : comment);
+        content.kind = QString::fromStdString(comment.empty() ? (type.empty() ? std::string("Document") : type) : comment);
     if (file) {
-        content.size = shownText(Fmt::human(static_cast<std::int64_t>(st.st_size)));
+        content.size = QString::fromStdString(Fmt::human(static_cast<std::int64_t>(st.st_size)));
     } else if (exists && S_ISDIR(st.st_mode)) {
         if (const std::optional<std::int64_t> bytes = FolderSizes::size(path))
-            content.size = shownText(Fmt::human(*bytes));
+            content.size = QString::fromStdString(Fmt::human(*bytes));
     }
     return content;
 }

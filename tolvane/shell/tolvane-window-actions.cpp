@@ -16,15 +16,6 @@
 
 #include <QVariant>
 
-namespace {
-
-QString shownText(const std::string& bytes)
-{
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
-
-} // namespace
-
 TolvaneWindowPtr TolvaneWindow::openWindow(DirNodePtr rootNode, bool isComputerRoot)
 {
     TolvaneWindowPtr window = create(std::move(rootNode), isComputerRoot);
@@ -60,7 +51,7 @@ void TolvaneWindow::showInfo()
         return;
     }
     const FileInfo info = FileInfo::gather(*path);
-    uiAlertRun(shownText(info.name), shownText(showInfoText(info)));
+    uiAlertRun(QString::fromStdString(info.name), QString::fromStdString(showInfoText(info)));
 }
 
 void TolvaneWindow::trashSelected()
