@@ -239,8 +239,9 @@ QMenu* viewMenu()
                uiKeyEquivalent(uiShift | uiCommand, Qt::Key_D));
     windowItem(menu, QStringLiteral("Close Split"), "closeActivePane:", &TolvaneWindow::closeActivePane,
                uiKeyEquivalent(uiShift | uiCommand, Qt::Key_W));
-    unavailableItem(menu, QStringLiteral("Link Panes (Cable)"),
-                    "linkToggleActive:", uiKeyEquivalent(uiOption | uiCommand, Qt::Key_L));
+    windowItem(menu, QStringLiteral("Link Panes (Cable)"),
+               "linkToggleActive:", &TolvaneWindow::linkToggleActive,
+               uiKeyEquivalent(uiOption | uiCommand, Qt::Key_L));
     QMenu* peek = peekStyleMenu();
     peek->setParent(menu, peek->windowFlags());
     menu->addMenu(peek);

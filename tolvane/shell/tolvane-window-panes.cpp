@@ -4,6 +4,7 @@
 #include "tolvane/shell/tolvane-window.h"
 
 #include "tolvane/core/scanner.h"
+#include "tolvane/platform/dispatch.h"
 #include "tolvane/platform/ui/ui-label.h"
 #include "tolvane/platform/ui/ui-style.h"
 #include "tolvane/shell/browser-frame.h"
@@ -123,6 +124,7 @@ void TolvaneWindow::closePane(TolvaneWindow* pane)
     if (view == nullptr)
         return;
     const TolvaneWindowPtr closing = view->hostPtr();
+    unlinkAll(pane);
     detachPane(view);
     // The view may be the one whose button was pressed, so it goes on the next turn.
     view->deleteLater();
@@ -172,6 +174,12 @@ void TolvaneWindow::layoutPanes()
     const bool closable = m_panes.size() >= 2;
     for (PaneView* view : paneViews())
         view->header()->closeButton()->setVisible(closable);
+    // The jacks have their places once the layout has run, a turn later; the window may
+    // have closed by then.
+    Dispatch::mainAsync([weak = weak_from_this()] {
+        if (const TolvaneWindowPtr window = weak.lock())
+            window->linkChrome();
+    });
 }
 
 void TolvaneWindow::addPane()

@@ -259,7 +259,9 @@ void TolvaneWindow::cmdOpen(const std::string& path)
         base->moveFedPanes(path);
         return;
     }
-    openPaneRight(path);
+    // The new pane shows the folder already; the cable leaves it there.
+    if (TolvaneWindow* opened = openPaneRight(path))
+        linkQuiet(base, opened);
 }
 
 void TolvaneWindow::showLocation(const std::string& path)
@@ -274,6 +276,7 @@ void TolvaneWindow::showLocation(const std::string& path)
         scanThenShow(path);
     }
     validateToolbars();
+    linkPropagate(path);
 }
 
 void TolvaneWindow::showComputerRoot()

@@ -15,6 +15,7 @@
 
 class BrowserFrame;
 class PaneView;
+class QColor;
 class QPropertyAnimation;
 class QVariant;
 struct FileInfo;
@@ -168,6 +169,36 @@ public:
     /// The process-wide active pane, across all windows.
     static TolvaneWindow* activeHost();
 
+    // --- Cables --------------------------------------------------------------------------
+    // Called on the top-level window that holds the panes, with the panes as arguments;
+    // each change ends with `linkChrome` of that window. A refused request (a self-cable,
+    // a duplicate, a cycle, no unique partner) changes nothing.
+
+    /// Cables `a` → `b` (`b` leaves its former FROM) and lets `b` show `a`'s location.
+    void link(TolvaneWindow* a, TolvaneWindow* b);
+    /// The same cable; `b` stays where it is.
+    void linkQuiet(TolvaneWindow* a, TolvaneWindow* b);
+    /// Removes every cable of `pane`, to its FROM and to its TO panes.
+    void unlinkAll(TolvaneWindow* pane);
+    /// Reverses the cable of `pane`: its FROM cable, else its only TO cable.
+    void linkSwap(TolvaneWindow* pane);
+    /// "Link Panes (Cable)": cables the active pane to the next pane of this window,
+    /// or removes its cables when that cable is there already.
+    void linkToggleActive();
+    /// The mirror toggle of this pane: its own flag when it has a FROM, else the flags of
+    /// all its TO panes together.
+    void toggleMirror();
+    /// Whether the jack menu shows the mirror as on for this pane.
+    bool mirrorShown() const;
+    /// Brings every pane reachable over cables from this one to `path`, each with a
+    /// history entry; called at the end of every `showLocation`.
+    void linkPropagate(const std::string& path);
+    /// The colour of the cable between two panes: the same both ways, fixed while both live.
+    static QColor cableColor(const TolvaneWindow* a, const TolvaneWindow* b);
+    /// Refreshes the badges, the jacks and the cable overlay after a change of the cables
+    /// or of the pane tree.
+    void linkChrome();
+
     // --- Fields --------------------------------------------------------------------------
 
     const std::string& rootPath() const { return m_rootPath; }
@@ -229,6 +260,10 @@ private:
     void replaceRootNode(DirNodePtr node);
     /// The root node and the view of a landed scan.
     void landScan(DirNodePtr node);
+    /// Removes `pane` from the TO panes of its FROM, by identity.
+    static void leaveFrom(TolvaneWindow* pane);
+    /// The cable of `link` without the move and without the chrome; false when refused.
+    static bool attach(TolvaneWindow* a, TolvaneWindow* b);
     /// Moves the fed panes (the step shared by `openFolder` and `cmdOpen`): each fed pane
     /// that is elsewhere gets a history entry and shows `path`.
     void moveFedPanes(const std::string& path);

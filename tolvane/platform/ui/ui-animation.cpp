@@ -28,6 +28,10 @@ QEasingCurve easeInOut()
 {
     return bezier(0.42, 0.0, 0.58, 1.0);
 }
+QEasingCurve easeOut()
+{
+    return bezier(0.0, 0.0, 0.58, 1.0);
+}
 
 void setTimeScale(double scale)
 {

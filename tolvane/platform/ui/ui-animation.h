@@ -27,6 +27,8 @@ QEasingCurve bezier(double x1, double y1, double x2, double y2);
 QEasingCurve outCurve();
 /// The system's ease-in-ease-out curve (0.42, 0, 0.58, 1).
 QEasingCurve easeInOut();
+/// The system's ease-out curve (0, 0, 0.58, 1).
+QEasingCurve easeOut();
 
 /// Every duration is multiplied by this factor (1 by default). At 0 animations end at
 /// once: the property takes its end value and the completion runs before the call

@@ -47,6 +47,31 @@ QColor uiSystemRed()
     return QColor(255, 59, 48);
 }
 
+QColor uiSystemBlue()
+{
+    return QColor(0, 122, 255);
+}
+
+QColor uiSystemIndigo()
+{
+    return QColor(88, 86, 214);
+}
+
+QColor uiSystemPurple()
+{
+    return QColor(175, 82, 222);
+}
+
+QColor uiSystemPink()
+{
+    return QColor(255, 45, 85);
+}
+
+QColor uiSystemOrange()
+{
+    return QColor(255, 149, 0);
+}
+
 QColor uiSeparatorColor()
 {
     QColor color = uiLabelColor();

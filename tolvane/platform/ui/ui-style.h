@@ -22,5 +22,11 @@ QColor uiAccentColor();
 QColor uiAccentColor(double alpha);
 /// The system red of destructive controls.
 QColor uiSystemRed();
+/// The named system colours of the cables.
+QColor uiSystemBlue();
+QColor uiSystemIndigo();
+QColor uiSystemPurple();
+QColor uiSystemPink();
+QColor uiSystemOrange();
 /// Thin lines between areas (dividers, borders).
 QColor uiSeparatorColor();
