@@ -23,10 +23,12 @@ Observers& observers()
 
 // Read and written on the main thread only: a post is scheduled and not made yet.
 bool s_scheduled = false;
+std::uint64_t s_generation = 0;
 
 void deliver()
 {
     s_scheduled = false;
+    ++s_generation;
     std::vector<std::pair<std::uint64_t, std::shared_ptr<std::function<void()>>>> snapshot;
     {
         std::lock_guard guard(observers().lock);
@@ -73,6 +75,11 @@ Observation observe(std::function<void()> observer)
     const std::uint64_t id = observers().nextId++;
     observers().byId.emplace(id, std::make_shared<std::function<void()>>(std::move(observer)));
     return Observation(id);
+}
+
+std::uint64_t generation()
+{
+    return s_generation;
 }
 
 } // namespace InfoChanged

@@ -33,6 +33,11 @@ private:
 /// Registers `observer`, called on the main thread at every post. Any thread.
 [[nodiscard]] Observation observe(std::function<void()> observer);
 
+/// The number of posts delivered so far: it grows by one at the start of each post, before
+/// any observer runs, so a value computed from the info known at one generation can be
+/// kept until the next. Main thread.
+std::uint64_t generation();
+
 } // namespace InfoChanged
 
 /// Asks for one "tolvaneInfoChanged" post. The first request of a burst schedules the post

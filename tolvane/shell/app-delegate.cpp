@@ -41,6 +41,7 @@ void AppDelegate::applicationDidFinishLaunching()
     BrowserFrame::setBringsToFront(std::getenv("TOLVANE_BACKGROUND") == nullptr);
     MenuSetup::install();
     cardsChangedObserve();
+    cardMenuHooksInstall();
 
     // The first scans run here, on the main thread, before any window shows.
     std::vector<DirNodePtr> roots;

@@ -16,9 +16,11 @@ TEST(SymbolImage, EveryNameGivesAnIconThatPaints)
     for (const char* name :
          {"chevron.left", "chevron.right", "info.circle", "trash", "square.grid.2x2", "list.bullet",
           "rectangle.split.3x1", "rectangle.split.2x1", "rectangle.split.1x2", "square.stack", "xmark",
-          "xmark.circle.fill", "no.such.symbol"}) {
+          "xmark.circle.fill", "ellipsis.circle", "plus.circle", "chevron.up.circle", "chevron.down.circle",
+          "no.such.symbol"}) {
         EXPECT_TRUE(symbolIconPaints(symbolImage(name))) << name;
         EXPECT_TRUE(symbolIconPaints(symbolImage(name, Qt::red))) << name;
+        EXPECT_EQ(symbolImageIsKnown(name), std::string_view(name) != "no.such.symbol") << name;
     }
     EXPECT_FALSE(symbolImageIsKnown("no.such.symbol"));
 }

@@ -57,6 +57,44 @@ void infoCircle(QPainter& p, const QColor& c)
     p.drawEllipse(QPointF(8, 4.8), 1.0, 1.0);
 }
 
+void circleOutline(QPainter& p, const QColor& c)
+{
+    p.setPen(strokePen(c, 1.3));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+}
+
+void ellipsisCircle(QPainter& p, const QColor& c)
+{
+    circleOutline(p, c);
+    p.setPen(Qt::NoPen);
+    p.setBrush(c);
+    for (double x : {5.0, 8.0, 11.0})
+        p.drawEllipse(QPointF(x, 8), 1.0, 1.0);
+}
+
+void plusCircle(QPainter& p, const QColor& c)
+{
+    circleOutline(p, c);
+    p.setPen(strokePen(c, 1.4));
+    p.drawLine(QPointF(8, 5), QPointF(8, 11));
+    p.drawLine(QPointF(5, 8), QPointF(11, 8));
+}
+
+void chevronUpCircle(QPainter& p, const QColor& c)
+{
+    circleOutline(p, c);
+    p.setPen(strokePen(c, 1.5));
+    p.drawPolyline(QPolygonF({QPointF(5.2, 9.4), QPointF(8, 6.6), QPointF(10.8, 9.4)}));
+}
+
+void chevronDownCircle(QPainter& p, const QColor& c)
+{
+    circleOutline(p, c);
+    p.setPen(strokePen(c, 1.5));
+    p.drawPolyline(QPolygonF({QPointF(5.2, 6.8), QPointF(8, 9.6), QPointF(10.8, 6.8)}));
+}
+
 void trash(QPainter& p, const QColor& c)
 {
     p.setPen(strokePen(c, 1.3));
@@ -155,6 +193,11 @@ const std::map<std::string, Symbol, std::less<>>& symbols()
         {"chevron.left", {"go-previous-symbolic", chevronLeft}},
         {"chevron.right", {"go-next-symbolic", chevronRight}},
         {"info.circle", {"help-about-symbolic", infoCircle}},
+        // The icon theme has no circled counterparts of these four.
+        {"ellipsis.circle", {nullptr, ellipsisCircle}},
+        {"plus.circle", {nullptr, plusCircle}},
+        {"chevron.up.circle", {nullptr, chevronUpCircle}},
+        {"chevron.down.circle", {nullptr, chevronDownCircle}},
         {"trash", {"user-trash-symbolic", trash}},
         {"square.grid.2x2", {"view-grid-symbolic", grid}},
         {"list.bullet", {"view-list-bullet-symbolic", listBullet}},
