@@ -1,15 +1,43 @@
 #pragma once
 
+#include "tolvane/core/pinned-file.h"
 #include "tolvane/shell/preview-key-handler.h"
 #include "tolvane/shell/tolvane-window.h"
 
 #include "tests/support/gui-test.h"
 #include "tests/support/ui-fakes.h"
 
+#include <QLineEdit>
 #include <QStandardItemModel>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <string>
+
+/// The sections of the favorites file as "Title: path path" lines.
+inline std::vector<std::string> sections()
+{
+    std::vector<std::string> lines;
+    for (const PinnedSec& sec : pinnedRead().secs) {
+        std::string line = sec.title + ":";
+        for (const std::string& path : sec.paths)
+            line += " " + path;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+/// Answers the next prompt with `text`, or cancels it when `text` is none.
+inline void answerPrompt(std::optional<QString> text)
+{
+    whenModalOpens([text](QWidget* dialog) {
+        if (!text) {
+            clickButton(dialog, QStringLiteral("Cancel"));
+            return;
+        }
+        dialog->findChild<QLineEdit*>(QStringLiteral("promptField"))->setText(*text);
+        clickButton(dialog, QStringLiteral("OK"));
+    });
+}
 
 /// A window test that counts beeps and receives the URLs the program opens.
 class ActionsTest : public GuiTest {

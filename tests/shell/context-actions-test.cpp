@@ -33,32 +33,6 @@ MenuPayload sectionPayload(const std::string& section, int delta = 0,
     return MenuPayload(std::string(), section, delta, hue);
 }
 
-/// The sections of the favorites file as "Title: path, path" lines.
-std::vector<std::string> sections()
-{
-    std::vector<std::string> lines;
-    for (const PinnedSec& sec : pinnedRead().secs) {
-        std::string line = sec.title + ":";
-        for (const std::string& path : sec.paths)
-            line += " " + path;
-        lines.push_back(line);
-    }
-    return lines;
-}
-
-/// Answers the next prompt with `text`, or cancels it when `text` is none.
-void answerPrompt(std::optional<QString> text)
-{
-    whenModalOpens([text](QWidget* dialog) {
-        if (!text) {
-            clickButton(dialog, QStringLiteral("Cancel"));
-            return;
-        }
-        dialog->findChild<QLineEdit*>(QStringLiteral("promptField"))->setText(*text);
-        clickButton(dialog, QStringLiteral("OK"));
-    });
-}
-
 bool exists(const std::string& path)
 {
     struct stat st {};

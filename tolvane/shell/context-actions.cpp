@@ -11,8 +11,10 @@
 #include "tolvane/platform/ui/ui-app.h"
 #include "tolvane/platform/ui/ui-color-panel.h"
 #include "tolvane/platform/ui/ui-pasteboard.h"
+#include "tolvane/platform/ui/ui-style.h"
 #include "tolvane/platform/ui/ui-workspace.h"
 #include "tolvane/shell/browser-frame.h"
+#include "tolvane/shell/favorites-manager.h"
 #include "tolvane/shell/menus/context-menu.h"
 #include "tolvane/shell/sidebar-file.h"
 #include "tolvane/shell/tolvane-window.h"
@@ -232,7 +234,7 @@ void ContextActions::refreshView(const MenuPayload*)
 
 void ContextActions::manageFavorites(const MenuPayload*)
 {
-    // The favorites manager window is not part of this build yet: the item does nothing.
+    FavoritesManager::shared().show();
 }
 
 void ContextActions::favAddCurrent(const MenuPayload*)
@@ -417,8 +419,7 @@ void ContextActions::sectionColorCustom(const MenuPayload* payload)
     {
         // Showing the current colour is no choice of the user's.
         const QSignalBlocker quiet(panel);
-        panel->setCurrentColor(
-            QColor::fromHsvF(static_cast<float>(hue - std::floor(hue)), 0.65f, 0.85f, 1.0f));
+        panel->setCurrentColor(uiHueColor(hue, 0.65, 0.85));
     }
     panel->show();
     panel->raise();

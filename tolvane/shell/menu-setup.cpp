@@ -6,6 +6,7 @@
 #include "tolvane/platform/ui/ui-menu.h"
 #include "tolvane/shell/browser-frame.h"
 #include "tolvane/shell/context-actions.h"
+#include "tolvane/shell/favorites-manager.h"
 #include "tolvane/shell/settings-actions.h"
 #include "tolvane/shell/tolvane-window.h"
 
@@ -178,7 +179,8 @@ QMenu* applicationMenu()
     menu->addSeparator();
     unavailableItem(menu, QStringLiteral("Settings\u2026"),
                     "openSettings:", uiKeyEquivalent(uiCommand, Qt::Key_Comma));
-    unavailableItem(menu, QStringLiteral("Manage Favorites\u2026"), "openFavoritesManager:");
+    item(menu, QStringLiteral("Manage Favorites\u2026"),
+         "openFavoritesManager:", [](QAction*) { FavoritesManager::shared().show(); });
     menu->addSeparator();
     QAction* quit = item(
         menu, QStringLiteral("Quit Tolvane"), "terminate:", [](QAction*) { QCoreApplication::quit(); },

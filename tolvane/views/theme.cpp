@@ -2,7 +2,6 @@
 
 #include "tolvane/platform/ui/ui-style.h"
 
-#include <cmath>
 
 namespace Theme {
 
@@ -61,7 +60,7 @@ QColor sectionTitleColor(std::optional<double> hue)
 {
     if (!hue)
         return uiSecondaryLabelColor();
-    return QColor::fromHsvF(static_cast<float>(*hue - std::floor(*hue)), 0.75f, 0.62f, 1.0f);
+    return uiHueColor(*hue, 0.75, 0.62);
 }
 
 } // namespace Theme

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <cmath>
 
 QFont uiSystemFont(double size, QFont::Weight weight)
 {
@@ -21,6 +22,12 @@ QColor uiSecondaryLabelColor()
     QColor color = uiLabelColor();
     color.setAlphaF(0.5f);
     return color;
+}
+
+QColor uiHueColor(double hue, double saturation, double brightness)
+{
+    return QColor::fromHsvF(static_cast<float>(hue - std::floor(hue)), static_cast<float>(saturation),
+                            static_cast<float>(brightness), 1.0f);
 }
 
 QColor uiTertiaryLabelColor()

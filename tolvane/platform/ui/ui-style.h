@@ -16,6 +16,9 @@ QColor uiLabelColor();
 QColor uiSecondaryLabelColor();
 /// Tertiary text: the window text colour at a quarter strength.
 QColor uiTertiaryLabelColor();
+/// The colour of `hue` (its fraction of a turn: 1.25 is 0.25) at the given saturation
+/// and brightness, opaque.
+QColor uiHueColor(double hue, double saturation, double brightness);
 /// The accent colour of selections and the active pane: the palette's highlight.
 QColor uiAccentColor();
 /// The accent colour with the given alpha (0 to 1).
