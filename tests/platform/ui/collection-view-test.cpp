@@ -1,0 +1,282 @@
+#include "tolvane/platform/ui/collection-view.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A painted tile that counts how many were made.
+class TileCell final : public CollectionCell {
+public:
+    explicit TileCell(int* made) { ++*made; }
+    void paint(QPainter& painter, const QRect& rect) const override
+    {
+        painter.fillRect(rect, isSelected() ? Qt::blue : Qt::gray);
+    }
+    QMenu* contextMenu(QWidget* parent) override
+    {
+        auto* menu = new QMenu(parent);
+        menu->setObjectName(QStringLiteral("item %1").arg(index().row()));
+        return menu;
+    }
+    void activated(Qt::KeyboardModifiers modifiers) override { lastModifiers = modifiers; }
+    Qt::KeyboardModifiers lastModifiers;
+};
+
+// A cell that holds a horizontal collection view of its own, as a strip does.
+class StripCell final : public CollectionCell {
+public:
+    StripCell(QAbstractItemModel* model, CollectionViewDelegate* delegate, int* made)
+        : m_inner(new CollectionView(CollectionView::Direction::horizontal))
+    {
+        m_inner->registerCell(QStringLiteral("tile"), [made] { return new TileCell(made); });
+        m_inner->setCollectionDelegate(delegate);
+        m_inner->setModel(model);
+    }
+    ~StripCell() override { delete m_inner; }
+    QWidget* widget() const override { return m_inner; }
+    CollectionView* inner() const { return m_inner; }
+
+private:
+    CollectionView* m_inner;
+};
+
+// Sections of 100 × 80 tiles under 30-high headers; a section whose first item is named
+// "strip" is one strip of `strip` items.
+class Source final : public QObject, public CollectionViewDelegate {
+public:
+    Source()
+    {
+        for (int s = 0; s < 3; ++s) {
+            auto* section = new QStandardItem(QStringLiteral("section %1").arg(s));
+            for (int i = 0; i < (s == 1 ? 1 : 200); ++i)
+                section->appendRow(new QStandardItem(s == 1 ? QStringLiteral("strip") : QString::number(i)));
+            model.appendRow(section);
+        }
+        auto* row = new QStandardItem(QStringLiteral("strip items"));
+        for (int i = 0; i < 40; ++i)
+            row->appendRow(new QStandardItem(QString::number(i)));
+        stripModel.appendRow(row);
+    }
+
+    CollectionSectionSpec sectionSpec(const CollectionView& view, int section) const override
+    {
+        CollectionSectionSpec spec;
+        if (view.model() == &stripModel) {
+            spec.itemSize = {100, 80};
+            return spec;
+        }
+        spec.itemSize = section == 1 ? QSizeF(view.layoutExtent() - 20, 90) : QSizeF(100, 80);
+        spec.headerHeight = 30;
+        spec.insets = {10, 4, 10, 20};
+        return spec;
+    }
+    CollectionCell* cellFor(CollectionView& view, const QModelIndex& index) override
+    {
+        if (index.data().toString() == QStringLiteral("strip"))
+            return view.dequeueCell(QStringLiteral("strip"));
+        return view.dequeueCell(QStringLiteral("tile"));
+    }
+    QWidget* headerFor(CollectionView& view, int section) override
+    {
+        auto* header = static_cast<QLabel*>(view.dequeueHeader(QStringLiteral("title")));
+        header->setText(view.model()->index(section, 0).data().toString());
+        return header;
+    }
+    void didSelect(CollectionView&, const QModelIndex& index) override { selections.push_back(index.row()); }
+    QModelIndexList shouldDeselect(CollectionView&, const QModelIndexList& proposed,
+                                   const QMouseEvent* event) override
+    {
+        ++deselectQuestions;
+        return keepOnControl && event && event->modifiers().testFlag(Qt::ControlModifier) ? QModelIndexList()
+                                                                                          : proposed;
+    }
+
+    QStandardItemModel model;
+    QStandardItemModel stripModel;
+    std::vector<int> selections;
+    int deselectQuestions = 0;
+    bool keepOnControl = false;
+};
+
+struct Fixture {
+    Source source;
+    CollectionView view;
+    int tilesMade = 0;
+    int headersMade = 0;
+
+    Fixture()
+    {
+        view.registerCell(QStringLiteral("tile"), [this] { return new TileCell(&tilesMade); });
+        view.registerCell(QStringLiteral("strip"),
+                          [this] { return new StripCell(&source.stripModel, &source, &tilesMade); });
+        view.registerHeader(QStringLiteral("title"), [this] {
+            ++headersMade;
+            return new QLabel;
+        });
+        view.setCollectionDelegate(&source);
+        view.setModel(&source.model);
+        view.resize(540, 400);
+        view.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&view));
+    }
+    QModelIndex item(int section, int row) const { return view.itemIndex({section, row}); }
+    QPoint centre(int section, int row) const { return view.visualRect(item(section, row)).center(); }
+};
+
+} // namespace
+
+TEST(CollectionView, RealisesOnlyTheItemsOnScreenAndReusesTheirCells)
+{
+    Fixture f;
+    // 540 wide less 20: 5 columns of 100; 400 high: the header and four lines show.
+    const std::size_t onScreen = f.view.visibleCells().size();
+    EXPECT_GE(onScreen, 20u);
+    EXPECT_LE(onScreen, 30u);
+    EXPECT_EQ(f.headersMade, 1);
+
+    // Page by page to the end and back: cells are reused, never one per item.
+    QScrollBar* bar = f.view.verticalScrollBar();
+    for (int value = 0; value <= bar->maximum(); value += bar->pageStep())
+        bar->setValue(value);
+    bar->setValue(bar->maximum());
+    bar->setValue(0);
+    EXPECT_LE(f.tilesMade, 2 * static_cast<int>(onScreen) + 40 + 10);
+    EXPECT_LE(f.headersMade, 3);
+    for (CollectionCell* cell : f.view.visibleCells())
+        EXPECT_TRUE(f.view.viewport()->rect().intersects(cell->frame()));
+    ASSERT_NE(f.view.headerAt(0), nullptr);
+    EXPECT_EQ(static_cast<QLabel*>(f.view.headerAt(0))->text(), QStringLiteral("section 0"));
+    EXPECT_EQ(f.view.headerAt(0)->geometry(), QRect(0, 0, f.view.viewport()->width(), 30));
+}
+
+TEST(CollectionView, NestedHorizontalViewIsOneItemWithCellsOfItsOwn)
+{
+    Fixture f;
+    f.view.scrollTo(f.item(1, 0), QAbstractItemView::PositionAtTop);
+    auto* strip = dynamic_cast<StripCell*>(f.view.cellAt(f.item(1, 0)));
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->widget()->geometry(), f.view.visualRect(f.item(1, 0)));
+    EXPECT_TRUE(strip->widget()->isVisible());
+    // 520 wide: the strip realises the tiles it shows, not its forty.
+    const std::size_t inner = strip->inner()->visibleCells().size();
+    EXPECT_GE(inner, 5u);
+    EXPECT_LE(inner, 6u);
+    // A mostly vertical wheel turn over the strip scrolls the view around it.
+    const int before = f.view.verticalScrollBar()->value();
+    QWheelEvent wheel(QPointF(50, 40), strip->widget()->mapToGlobal(QPointF(50, 40)), {}, QPoint(10, -120),
+                      Qt::NoButton, {}, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(strip->inner()->viewport(), &wheel);
+    EXPECT_GT(f.view.verticalScrollBar()->value(), before);
+    EXPECT_EQ(strip->inner()->horizontalScrollBar()->value(), 0);
+}
+
+TEST(CollectionView, ClicksSelectOneItemAndAskBeforeDeselecting)
+{
+    Fixture f;
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, f.centre(0, 6));
+    EXPECT_EQ(f.view.selectedItem(), f.item(0, 6));
+    EXPECT_EQ(f.source.selections, std::vector<int>{6});
+    EXPECT_TRUE(f.view.cellAt(f.item(0, 6))->isSelected());
+
+    // Beside the items: the delegate is asked, and lets go.
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, QPoint(5, 100));
+    EXPECT_FALSE(f.view.selectedItem().isValid());
+    EXPECT_EQ(f.source.deselectQuestions, 1);
+    EXPECT_FALSE(f.view.cellAt(f.item(0, 6))->isSelected());
+
+    // A Ctrl-click on a selected item proposes to deselect it; this delegate keeps it.
+    f.source.keepOnControl = true;
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, f.centre(0, 2));
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::ControlModifier, f.centre(0, 2));
+    EXPECT_EQ(f.view.selectedItem(), f.item(0, 2));
+    f.source.keepOnControl = false;
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, Qt::ControlModifier, f.centre(0, 2));
+    EXPECT_FALSE(f.view.selectedItem().isValid());
+
+    // The arrows move the selection along the grid and tell the delegate.
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, f.centre(0, 2));
+    const QModelIndex below = f.view.indexAt(f.centre(0, 2) + QPoint(0, 90));
+    ASSERT_GT(below.row(), 2);
+    QTest::keyClick(&f.view, Qt::Key_Down);
+    EXPECT_EQ(f.view.selectedItem(), below);
+    QTest::keyClick(&f.view, Qt::Key_Right);
+    EXPECT_EQ(f.view.selectedItem(), f.item(0, below.row() + 1));
+    EXPECT_EQ(f.source.selections.back(), below.row() + 1);
+}
+
+TEST(CollectionView, RightClickTellsAnItemFromEmptySpaceAndDoubleClickCarriesModifiers)
+{
+    struct MenuView final : CollectionView {
+        QMenu* emptyAreaMenu(const QPoint&) override
+        {
+            auto* menu = new QMenu(this);
+            menu->setObjectName(QStringLiteral("empty"));
+            return menu;
+        }
+    };
+    Source source;
+    int made = 0;
+    MenuView view;
+    view.registerCell(QStringLiteral("tile"), [&made] { return new TileCell(&made); });
+    view.registerHeader(QStringLiteral("title"), [] { return new QLabel; });
+    view.setCollectionDelegate(&source);
+    view.setModel(&source.model);
+    view.resize(540, 400);
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+
+    const auto menuAt = [&](QPoint pos) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, pos, view.viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(view.viewport(), &event);
+        QMenu* shown = nullptr;
+        for (QMenu* menu : view.findChildren<QMenu*>())
+            if (menu->isVisible())
+                shown = menu;
+        const QString name = shown ? shown->objectName() : QString();
+        if (shown)
+            shown->close();
+        return name.toStdString();
+    };
+    const QModelIndex third = view.itemIndex({0, 3});
+    EXPECT_EQ(menuAt(view.visualRect(third).center()), "item 3");
+    EXPECT_EQ(menuAt(QPoint(5, 200)), "empty");
+
+    std::vector<Qt::KeyboardModifiers> activated;
+    QObject::connect(
+        &view, &CollectionView::itemActivated,
+        [&](const QModelIndex&, Qt::KeyboardModifiers modifiers) { activated.push_back(modifiers); });
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, Qt::ControlModifier, view.visualRect(third).center());
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, QPoint(5, 200));
+    ASSERT_EQ(activated.size(), 1u);
+    EXPECT_EQ(activated.front(), Qt::ControlModifier);
+    EXPECT_EQ(static_cast<TileCell*>(view.cellAt(third))->lastModifiers, Qt::ControlModifier);
+}
+
+TEST(CollectionView, DelegateGoneLeavesAnEmptyButSafeView)
+{
+    int made = 0;
+    auto source = std::make_unique<Source>();
+    CollectionView view;
+    view.registerCell(QStringLiteral("tile"), [&made] { return new TileCell(&made); });
+    view.registerHeader(QStringLiteral("title"), [] { return new QLabel; });
+    view.setCollectionDelegate(source.get());
+    QStandardItemModel model;
+    model.appendRow(new QStandardItem(QStringLiteral("s")));
+    model.item(0)->appendRow(new QStandardItem(QStringLiteral("a")));
+    view.setModel(&model);
+    view.resize(300, 300);
+    view.show();
+    source.reset();
+    view.invalidateLayout();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    view.verticalScrollBar()->setValue(10);
+    SUCCEED();
+}
