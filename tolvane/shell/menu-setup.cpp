@@ -8,6 +8,7 @@
 #include "tolvane/shell/context-actions.h"
 #include "tolvane/shell/favorites-manager.h"
 #include "tolvane/shell/settings-actions.h"
+#include "tolvane/shell/settings-window.h"
 #include "tolvane/shell/tolvane-window.h"
 
 #include <QApplication>
@@ -32,12 +33,6 @@ QAction* item(QMenu* menu, const QString& title, const char* action, UiMenuActio
     QAction* added = uiMenuItem(menu, title, std::move(perform), key);
     added->setObjectName(QString::fromLatin1(action));
     return added;
-}
-
-/// An item whose action the program does not offer yet: shown, disabled.
-QAction* unavailableItem(QMenu* menu, const QString& title, const char* action, const QKeySequence& key = {})
-{
-    return item(menu, title, action, UiMenuAction(), key);
 }
 
 /// An item whose choice `perform` carries out on the key browser window; disabled while
@@ -177,8 +172,9 @@ QMenu* applicationMenu()
                            QStringLiteral("Tolvane %1").arg(QStringLiteral(TOLVANE_VERSION)));
     });
     menu->addSeparator();
-    unavailableItem(menu, QStringLiteral("Settings\u2026"),
-                    "openSettings:", uiKeyEquivalent(uiCommand, Qt::Key_Comma));
+    item(
+        menu, QStringLiteral("Settings\u2026"), "openSettings:", [](QAction*) { SettingsWindow::show(); },
+        uiKeyEquivalent(uiCommand, Qt::Key_Comma));
     item(menu, QStringLiteral("Manage Favorites\u2026"),
          "openFavoritesManager:", [](QAction*) { FavoritesManager::shared().show(); });
     menu->addSeparator();

@@ -29,14 +29,13 @@ bool isModuleKey(const std::string& key)
     return false;
 }
 
-/// Edits the live record, writes it whole and refreshes every window.
-void changeSettings(const std::function<void(TolvaneSettings&)>& edit)
+} // namespace
+
+void settingsApply(const std::function<void(TolvaneSettings&)>& edit)
 {
     settingsSave(*Settings::change(edit));
     tolvaneRefreshAll();
 }
-
-} // namespace
 
 SettingsActions& SettingsActions::shared()
 {
@@ -46,17 +45,17 @@ SettingsActions& SettingsActions::shared()
 
 void SettingsActions::toggleHidden(QAction*)
 {
-    changeSettings([](TolvaneSettings& s) { s.showHidden = !s.showHidden; });
+    settingsApply([](TolvaneSettings& s) { s.showHidden = !s.showHidden; });
 }
 
 void SettingsActions::toggleAscending(QAction*)
 {
-    changeSettings([](TolvaneSettings& s) { s.ascending = !s.ascending; });
+    settingsApply([](TolvaneSettings& s) { s.ascending = !s.ascending; });
 }
 
 void SettingsActions::toggleFoldersFirst(QAction*)
 {
-    changeSettings([](TolvaneSettings& s) { s.foldersFirst = !s.foldersFirst; });
+    settingsApply([](TolvaneSettings& s) { s.foldersFirst = !s.foldersFirst; });
 }
 
 void SettingsActions::setSort(QAction* item)
@@ -64,7 +63,7 @@ void SettingsActions::setSort(QAction* item)
     const std::optional<std::string> key = representedText(item);
     if (!key)
         return;
-    changeSettings([&key](TolvaneSettings& s) { s.sortBy = *key; });
+    settingsApply([&key](TolvaneSettings& s) { s.sortBy = *key; });
 }
 
 void SettingsActions::toggleInfo(QAction* item)
@@ -72,7 +71,7 @@ void SettingsActions::toggleInfo(QAction* item)
     const std::optional<std::string> key = representedText(item);
     if (!key || !isModuleKey(*key))
         return;
-    changeSettings([&key](TolvaneSettings& s) { s.infoOn[*key] = !s.infoModuleOn(*key); });
+    settingsApply([&key](TolvaneSettings& s) { s.infoOn[*key] = !s.infoModuleOn(*key); });
 }
 
 bool SettingsActions::validateMenuItem(QAction* item) const

@@ -1,6 +1,14 @@
 #pragma once
 
+#include <functional>
+
 class QAction;
+struct TolvaneSettings;
+
+/// Edits the live settings record with `edit`, writes the whole record to the settings
+/// file and refreshes every browser window: how every settings control of the program
+/// changes a setting. Main thread.
+void settingsApply(const std::function<void(TolvaneSettings&)>& edit);
 
 /// The target of the settings items of the View menu: each change edits the live
 /// settings record, writes the whole settings file and refreshes every browser window.
