@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -198,7 +199,7 @@ TEST(PinnedFile, FailedWriteLeavesTheOldFile)
     };
     {
         SysCallsOverride full(calls);
-        EXPECT_TRUE(pinnedAdd(tree.mkdir("new"), "Work")) << "write failures are ignored";
+        EXPECT_FALSE(pinnedAdd(tree.mkdir("new"), "Work")) << "a favorite that was not saved was not added";
     }
     EXPECT_EQ(tree.read(".tolvane/pinned.toml"), kSampleWritten);
 }
@@ -216,4 +217,22 @@ TEST(PinnedFile, UnreadableFileIsNotReplaced)
         EXPECT_FALSE(pinnedAddSection("New"));
     }
     EXPECT_EQ(tree.read(".tolvane/pinned.toml"), kSampleWritten);
+}
+
+TEST(PinnedFile, EditsAtTheSameTimeAllLand)
+{
+    TestTree tree;
+    std::vector<std::string> folders;
+    for (int i = 0; i < 16; ++i)
+        folders.push_back(tree.mkdir("f" + std::to_string(i)));
+    // Every edit holds the file's lock from its read to its rename, across threads as
+    // across processes.
+    std::vector<std::thread> edits;
+    for (const std::string& folder : folders)
+        edits.emplace_back([&folder] { EXPECT_TRUE(pinnedAdd(folder, "Work")); });
+    for (std::thread& edit : edits)
+        edit.join();
+    const std::vector<PinnedSec> secs = pinnedRead().secs;
+    ASSERT_EQ(secs.size(), 1u);
+    EXPECT_EQ(secs[0].paths.size(), folders.size());
 }

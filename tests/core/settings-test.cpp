@@ -1,12 +1,25 @@
 #include "tolvane/core/settings.h"
 
+#include "tolvane/platform/sys-calls.h"
+
 #include "tests/support/test-tree.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <thread>
+
+namespace {
+
+int deniedOpen(const char*, int, ...)
+{
+    errno = EACCES;
+    return -1;
+}
+
+} // namespace
 
 TEST(Settings, MissingEmptyOrBinaryFileGivesDefaults)
 {
@@ -23,8 +36,12 @@ TEST(Settings, MissingEmptyOrBinaryFileGivesDefaults)
 TEST(Settings, RecentCountValues)
 {
     const std::pair<const char*, std::int64_t> cases[] = {
-        {"", 8},   {"abc", 8}, {"1.5", 8}, {"12abc", 8}, {"-5", 0}, {"99", 50},
-        {"+7", 7}, {"50", 50}, {"0", 0},   {"99999999999999999999", 8}, {"+-3", 8}, {"12 # comment", 12},
+        {"", 8},    {"abc", 8},
+        {"1.5", 8}, {"12abc", 8},
+        {"-5", 0},  {"99", 50},
+        {"+7", 7},  {"50", 50},
+        {"0", 0},   {"99999999999999999999", 8},
+        {"+-3", 8}, {"12 # comment", 12},
     };
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(settingsParse(std::string("recent_count = ") + value).recentCount, expected) << value;
@@ -46,7 +63,8 @@ TEST(Settings, ValueRules)
         {"sort_by = size", [](const TolvaneSettings& s) { return s.sortBy == "size"; }},
         {"sort_by = \"kind\"   # name | date", [](const TolvaneSettings& s) { return s.sortBy == "kind"; }},
         {"drives_title = \"\"", [](const TolvaneSettings& s) { return s.drivesTitle == "Drives"; }},
-        {"drives_title = \"My # drives\"", [](const TolvaneSettings& s) { return s.drivesTitle == "My # drives"; }},
+        {"drives_title = \"My # drives\"",
+         [](const TolvaneSettings& s) { return s.drivesTitle == "My # drives"; }},
         {"drives_title = Disks # comment", [](const TolvaneSettings& s) { return s.drivesTitle == "Disks"; }},
         {"drives_title = \"open", [](const TolvaneSettings& s) { return s.drivesTitle == "\"open"; }},
         {"recent_title = a = b", [](const TolvaneSettings& s) { return s.recentTitle == "a = b"; }},
@@ -65,19 +83,21 @@ TEST(Settings, SaveWritesTheExactTextAndReadsBack)
 {
     TestTree tree;
     TolvaneSettings s;
-    EXPECT_EQ(settingsText(s), "# Tolvane settings \xE2\x80\x94 edited by Tolvane \xE2\x86\x92 Settings\xE2\x80\xA6, or by hand.\n"
-                               "show_hidden = false\n"
-                               "sort_by = \"name\"        # name | date | size | kind\n"
-                               "ascending = true\n"
-                               "folders_first = true\n"
-                               "show_recent = true\n"
-                               "recent_count = 8\n"
-                               "drives_title = \"Drives\"\n"
-                               "items_title = \"{folder}\"\n"
-                               "favorites_title = \"Favorites\"\n"
-                               "recent_title = \"Recent\"\n"
-                               "show_downloads = true\n"
-                               "   # size info modules (tolvane infos)\n");
+    EXPECT_EQ(
+        settingsText(s),
+        "# Tolvane settings \xE2\x80\x94 edited by Tolvane \xE2\x86\x92 Settings\xE2\x80\xA6, or by hand.\n"
+        "show_hidden = false\n"
+        "sort_by = \"name\"        # name | date | size | kind\n"
+        "ascending = true\n"
+        "folders_first = true\n"
+        "show_recent = true\n"
+        "recent_count = 8\n"
+        "drives_title = \"Drives\"\n"
+        "items_title = \"{folder}\"\n"
+        "favorites_title = \"Favorites\"\n"
+        "recent_title = \"Recent\"\n"
+        "show_downloads = true\n"
+        "   # size info modules (tolvane infos)\n");
     s.showHidden = true;
     s.sortBy = "size";
     s.recentCount = 3;
@@ -85,8 +105,10 @@ TEST(Settings, SaveWritesTheExactTextAndReadsBack)
     s.infoOn = {{"folder-size", false}, {"drive-space", true}};
     settingsSave(s);
     const std::string text = tree.read(".tolvane/settings.toml");
-    EXPECT_NE(text.find("info_drive-space = true\ninfo_folder-size = false   # size info modules (tolvane infos)\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(
+            "info_drive-space = true\ninfo_folder-size = false   # size info modules (tolvane infos)\n"),
+        std::string::npos);
     EXPECT_EQ(settingsLoad(), s);
 }
 
@@ -142,4 +164,59 @@ TEST(Settings, CurrentIsLoadedOnceAndReadersSeeWholeRecords)
     stop = true;
     reader.join();
     EXPECT_EQ(torn, 0);
+}
+
+TEST(Settings, LiveChangesAreWrittenOverWhatOthersSaved)
+{
+    TestTree tree;
+    tree.write(".tolvane/settings.toml", "sort_by = date\n");
+    ASSERT_EQ(Settings::current()->sortBy, "date");
+    // Another process switches a module off and sets the sort after this one loaded.
+    tree.write(".tolvane/settings.toml", "sort_by = kind\ninfo_folder-size = false\n");
+    ASSERT_TRUE(settingsSave(*Settings::change([](TolvaneSettings& s) { s.showHidden = true; })));
+    TolvaneSettings wanted;
+    wanted.showHidden = true;
+    wanted.sortBy = "kind";
+    wanted.infoOn = {{"folder-size", false}};
+    EXPECT_EQ(settingsLoad(), wanted);
+    // A field changed back here is written too, the other process's fields stay.
+    ASSERT_TRUE(settingsSave(*Settings::change([](TolvaneSettings& s) { s.showHidden = false; })));
+    wanted.showHidden = false;
+    EXPECT_EQ(settingsLoad(), wanted);
+}
+
+TEST(Settings, AFileThatCannotBeReadIsNeverReplaced)
+{
+    TestTree tree;
+    const std::string stray = "# Caf\xE9\nshow_hidden = true\n";
+    tree.write(".tolvane/settings.toml", stray);
+    const FileResult refused = settingsSave(TolvaneSettings{});
+    EXPECT_FALSE(refused);
+    EXPECT_NE(refused.error.find("not UTF-8"), std::string::npos) << refused.error;
+    EXPECT_EQ(tree.read(".tolvane/settings.toml"), stray);
+
+    // No permission (injected: the tests may run as root).
+    tree.write(".tolvane/settings.toml", "show_hidden = true\n");
+    SysCalls calls = sysCalls();
+    calls.open = deniedOpen;
+    {
+        SysCallsOverride denied(calls);
+        EXPECT_EQ(settingsLoad(), TolvaneSettings{});
+        EXPECT_FALSE(settingsSave(TolvaneSettings{}));
+    }
+    EXPECT_EQ(tree.read(".tolvane/settings.toml"), "show_hidden = true\n");
+}
+
+TEST(Settings, AFailedWriteSaysWhy)
+{
+    TestTree tree;
+    SysCalls calls = sysCalls();
+    calls.write = [](int, const void*, size_t) -> ssize_t {
+        errno = ENOSPC;
+        return -1;
+    };
+    SysCallsOverride full(calls);
+    const FileResult failed = settingsSave(TolvaneSettings{});
+    EXPECT_NE(failed.error.find("No space left on device"), std::string::npos) << failed.error;
+    EXPECT_EQ(tree.read(".tolvane/settings.toml"), "<missing>");
 }

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <dirent.h>
+#include <sys/stat.h>
+#include <tuple>
 
 namespace {
 
@@ -45,7 +47,8 @@ TEST(FileIo, FailedWriteLeavesOldFileAndNoTemporary)
     calls.write = diskFull;
     {
         SysCallsOverride full(calls);
-        EXPECT_FALSE(fileWriteAtomic(file, "replacement"));
+        const FileResult failed = fileWriteAtomic(file, "replacement");
+        EXPECT_EQ(failed.error, file + ": No space left on device");
     }
     EXPECT_EQ(tree.read("conf/a.toml"), "precious");
     EXPECT_EQ(entriesIn(tree.path("conf")), 1u);
@@ -60,6 +63,43 @@ TEST(FileIo, WriteThroughSymlinkKeepsTheLink)
     EXPECT_EQ(tree.read("dotfiles/settings.toml"), "b");
     char target[4096];
     EXPECT_GT(::readlink(link.c_str(), target, sizeof target), 0);
+}
+
+TEST(FileIo, WriteThroughDanglingSymlinkMakesItsTarget)
+{
+    TestTree tree;
+    // A relative link into a dotfiles folder that does not hold the file (or folder) yet.
+    const std::string link = tree.symlink("../dotfiles/tolvane/settings.toml", "conf/settings.toml");
+    ASSERT_TRUE(fileWriteAtomic(link, "b"));
+    EXPECT_EQ(tree.read("dotfiles/tolvane/settings.toml"), "b");
+    struct stat st {};
+    ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST(FileIo, ReadsOnlyRegularFilesWithinTheLimit)
+{
+    TestTree tree;
+    tree.write("small", "0123456789");
+    ASSERT_EQ(::mkfifo(tree.path("fifo").c_str(), 0644), 0);
+    tree.symlink("/dev/zero", "zero");
+    tree.symlink(tree.path("nowhere"), "dangling");
+    using Status = FileRead::Status;
+    const std::tuple<std::string, std::size_t, Status> cases[] = {
+        {"small", kFileReadLimit, Status::Read},
+        {"small", 4, Status::Unreadable}, // larger than the limit
+        {"missing", kFileReadLimit, Status::Missing},
+        {"dangling", kFileReadLimit, Status::Missing},
+        {"fifo", kFileReadLimit, Status::Unreadable}, // never waited on
+        {"zero", kFileReadLimit, Status::Unreadable}, // a device is never read
+        {"", kFileReadLimit, Status::Unreadable},     // the folder
+    };
+    for (const auto& [name, limit, status] : cases) {
+        const FileRead read = fileRead(tree.path(name), limit);
+        EXPECT_EQ(read.status, status) << name;
+        EXPECT_EQ(read.error.empty(), status != Status::Unreadable) << name;
+    }
+    EXPECT_EQ(fileRead(tree.path("small")).data, "0123456789");
 }
 
 TEST(FileIo, ReadAndCreateFolders)

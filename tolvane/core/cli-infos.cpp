@@ -42,7 +42,12 @@ void run(const std::vector<std::string>& args)
         return;
     }
     const bool on = args[0] == "on";
-    settingsSave(*Settings::change([&](TolvaneSettings& s) { s.infoOn[key] = on; }));
+    const FileResult saved = settingsSave(*Settings::change([&](TolvaneSettings& s) { s.infoOn[key] = on; }));
+    if (!saved) {
+        cliError("the change was not saved: " + saved.error);
+        CLIRouter::setExitStatus(1);
+        return;
+    }
     printList();
 }
 

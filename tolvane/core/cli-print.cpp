@@ -22,6 +22,14 @@ std::string cliShow(std::string_view nameOrPath)
     return s_terminal ? textForTerminal(nameOrPath) : std::string(nameOrPath);
 }
 
+void cliError(std::string_view text)
+{
+    static const bool s_terminal = ::isatty(STDERR_FILENO) == 1;
+    const std::string shown = s_terminal ? textForTerminal(text) : std::string(text);
+    std::fflush(stdout);
+    std::fprintf(stderr, "tolvane: %s\n", shown.c_str());
+}
+
 void cliFlush()
 {
     std::fflush(stdout);

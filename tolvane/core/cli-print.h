@@ -16,5 +16,9 @@ void cliLine(std::string_view text);
 /// U+FFFD; into a pipe or a file the bytes go out unchanged.
 std::string cliShow(std::string_view nameOrPath);
 
+/// Writes "tolvane: ", `text` and a line feed to standard error, after what standard
+/// output holds so far. `text` is shown as `cliShow` shows it (on a terminal of its own).
+void cliError(std::string_view text);
+
 /// Flushes standard output.
 void cliFlush();

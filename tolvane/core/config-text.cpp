@@ -1,6 +1,7 @@
 #include "tolvane/core/config-text.h"
 
 #include "tolvane/platform/file-io.h"
+#include "tolvane/platform/file-lock.h"
 #include "tolvane/platform/paths.h"
 #include "tolvane/platform/text.h"
 
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <locale.h>
+#include <mutex>
 
 std::vector<std::string_view> configLines(std::string_view text)
 {
@@ -114,10 +116,75 @@ std::string configFilePath(const char* envName, std::string_view fileName)
     return pathHome() + "/.tolvane/" + std::string(fileName);
 }
 
-bool configWriteFile(const std::string& path, std::string_view text)
+namespace {
+
+struct SaveObserver {
+    std::mutex mutex;
+    ConfigSaveObserver observer;
+};
+
+SaveObserver& saveObserver()
+{
+    static SaveObserver s_observer;
+    return s_observer;
+}
+
+FileResult reported(const std::string& path, FileResult result)
+{
+    ConfigSaveObserver observer;
+    {
+        std::lock_guard lock(saveObserver().mutex);
+        observer = saveObserver().observer;
+    }
+    if (observer)
+        observer(path, result);
+    return result;
+}
+
+FileResult writeLocked(const std::string& path, std::string_view text)
 {
     const std::string folder = pathDeletingLastComponent(path);
     if (!folder.empty())
         dirCreateAll(folder);
     return fileWriteAtomic(path, text);
+}
+
+} // namespace
+
+FileResult configWriteFile(const std::string& path, std::string_view text)
+{
+    if (path.empty())
+        return reported(path, FileResult{"no file to save to (its variable is set empty)"});
+    const FileLock lock(path);
+    return reported(path, writeLocked(path, text));
+}
+
+FileResult configEditFile(const std::string& path, const ConfigEdit& edit, bool utf8)
+{
+    if (path.empty())
+        return reported(path, FileResult{"no file to save to (its variable is set empty)"});
+    const FileLock lock(path);
+    FileRead read = fileRead(path);
+    if (read.status == FileRead::Status::Read && utf8 && !textIsValidUtf8(read.data)) {
+        read.status = FileRead::Status::Unreadable;
+        read.error = "not UTF-8 text";
+    }
+    if (read.status == FileRead::Status::Unreadable)
+        return reported(
+            path, FileResult::failure(path, "cannot be read (" + read.error + "), so it was left as it is"));
+    std::optional<std::string> text;
+    if (read.status == FileRead::Status::Read)
+        text = std::move(read.data);
+    const std::optional<std::string> changed = edit(text);
+    if (!changed || changed == text)
+        return {};
+    if (utf8 && !textIsValidUtf8(*changed))
+        return reported(path, FileResult::failure(path, "the new text is not UTF-8, so nothing was written"));
+    return reported(path, writeLocked(path, *changed));
+}
+
+void configSetSaveObserver(ConfigSaveObserver observer)
+{
+    std::lock_guard lock(saveObserver().mutex);
+    saveObserver().observer = std::move(observer);
 }

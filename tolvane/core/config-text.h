@@ -1,6 +1,9 @@
 #pragma once
 
+#include "tolvane/platform/file-io.h"
+
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +50,26 @@ std::string configQuotable(std::string_view text);
 /// A null `envName` means the file has no variable of its own.
 std::string configFilePath(const char* envName, std::string_view fileName);
 
-/// Writes `text` whole to `path` atomically, creating its folder first. False on failure;
-/// the old file is then left as it was.
-bool configWriteFile(const std::string& path, std::string_view text);
+/// Writes `text` whole to `path` atomically under the file's lock (`FileLock`),
+/// creating its folder first. On failure the old file is left as it was and the answer
+/// says why.
+FileResult configWriteFile(const std::string& path, std::string_view text);
+
+/// What an edit of a configuration file receives: the file's text, or nothing when no
+/// file exists yet. It answers the new text, or nothing to leave the file as it is.
+using ConfigEdit = std::function<std::optional<std::string>(const std::optional<std::string>& text)>;
+
+/// Changes the configuration file at `path` holding its lock (`FileLock`) from the read to
+/// the rename, so that changes made at the same time by other processes all land. A file
+/// that exists but cannot be read (no permission, not a regular file, too large, or not
+/// UTF-8 when `utf8` is set) is never handed to `edit` and never overwritten: the answer
+/// says why. A new text that is not UTF-8 is refused likewise when `utf8` is set.
+/// Must not be nested for the same file. Any thread.
+FileResult configEditFile(const std::string& path, const ConfigEdit& edit, bool utf8 = true);
+
+/// Receives the outcome of every change made through `configWriteFile` and
+/// `configEditFile`, on the thread that made it, with the path written. The window
+/// installs one to tell the user about a change that could not be saved; commands
+/// report the answers themselves. An empty function removes it.
+using ConfigSaveObserver = std::function<void(const std::string& path, const FileResult& result)>;
+void configSetSaveObserver(ConfigSaveObserver observer);

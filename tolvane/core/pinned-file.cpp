@@ -110,27 +110,42 @@ bool storable(std::string_view path)
     return path.find_first_of("\"\n") == std::string_view::npos;
 }
 
-/// The file as it stands, or nothing when it exists but cannot be read: edits then keep
-/// their hands off it rather than replace favorites they could not see.
-std::optional<PinnedFile> readForEdit()
+std::string pinnedText(const std::string& header, const std::vector<PinnedSec>& secs)
 {
-    const std::string path = pinnedFilePath();
-    const auto text = fileReadAll(path);
-    if (text)
-        return parse(*text);
-    if (fileExists(path))
-        return std::nullopt;
-    return PinnedFile{std::string(kDefaultHeader), {}};
+    std::string text = header;
+    for (const PinnedSec& sec : secs) {
+        text += "\n[[section]]\n";
+        text += "title = \"" + configQuotable(sec.title) + "\"\n";
+        if (sec.color)
+            text += "color = " + configDoubleText(*sec.color) + "\n";
+        text += "paths = [\n";
+        for (const std::string& path : sec.paths) {
+            if (storable(path))
+                text += "  \"" + path + "\",\n";
+        }
+        text += "]\n";
+    }
+    return text;
 }
 
-/// Reads the file, lets `edit` change the sections and writes them back when it answers true.
+/// Reads the file under its lock, lets `edit` change the sections and writes them back
+/// when it answers true. A file that exists but cannot be read is left alone, so an edit
+/// never replaces favorites it could not see. True when the change was saved.
 bool editSections(const std::function<bool(std::vector<PinnedSec>&)>& edit)
 {
-    auto file = readForEdit();
-    if (!file || !edit(file->secs))
-        return false;
-    pinnedWrite(file->header, file->secs);
-    return true;
+    bool changed = false;
+    // Paths are bytes as the file system gave them, so the text need not be UTF-8.
+    const FileResult result = configEditFile(
+        pinnedFilePath(),
+        [&](const std::optional<std::string>& text) -> std::optional<std::string> {
+            PinnedFile file = text ? parse(*text) : PinnedFile{std::string(kDefaultHeader), {}};
+            if (!edit(file.secs))
+                return std::nullopt;
+            changed = true;
+            return pinnedText(file.header, file.secs);
+        },
+        false);
+    return changed && result.ok();
 }
 
 bool samePath(const std::string& a, const std::string& b)
@@ -158,22 +173,9 @@ PinnedFile pinnedRead()
     return parse(*text);
 }
 
-void pinnedWrite(const std::string& header, const std::vector<PinnedSec>& secs)
+FileResult pinnedWrite(const std::string& header, const std::vector<PinnedSec>& secs)
 {
-    std::string text = header;
-    for (const PinnedSec& sec : secs) {
-        text += "\n[[section]]\n";
-        text += "title = \"" + configQuotable(sec.title) + "\"\n";
-        if (sec.color)
-            text += "color = " + configDoubleText(*sec.color) + "\n";
-        text += "paths = [\n";
-        for (const std::string& path : sec.paths) {
-            if (storable(path))
-                text += "  \"" + path + "\",\n";
-        }
-        text += "]\n";
-    }
-    configWriteFile(pinnedFilePath(), text);
+    return configWriteFile(pinnedFilePath(), pinnedText(header, secs));
 }
 
 bool pinnedAdd(const std::string& path, const std::string& section)

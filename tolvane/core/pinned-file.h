@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/platform/file-io.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,21 +29,24 @@ std::string pinnedFilePath();
 /// nor quoted paths are dropped.
 PinnedFile pinnedRead();
 
-/// Writes the whole file atomically, creating its folder; failures are ignored.
+/// Writes the whole file atomically under its lock, creating its folder; the answer says
+/// why it failed. Edits that read the file first use the operations below, which hold
+/// the lock from their read to their write.
 ///
 /// The file format has no escapes, so a title is written through `configQuotable` (a
 /// double quote becomes an apostrophe, a line break a blank) and a path that cannot
 /// stand between double quotes (it holds a double quote or a line feed) is left out,
 /// never written in a changed form that could name another folder.
-void pinnedWrite(const std::string& header, const std::vector<PinnedSec>& secs);
+FileResult pinnedWrite(const std::string& header, const std::vector<PinnedSec>& secs);
 
 /// The edit operations below read the file afresh, change the sections and write the
 /// whole file back; nothing is kept between calls. Titles identify sections (the first
 /// one of a title when several share it); paths are compared after tilde expansion of
 /// both sides, by exact text. Titles given to them are taken in the form the file can
-/// store (`configQuotable`). When the file exists but cannot be read, nothing is
-/// changed, so an edit never replaces favorites it could not see. All run on the main
-/// thread.
+/// store (`configQuotable`). Each holds the file's lock from its read to its write, so
+/// edits by other processes at the same time are kept. When the file exists but cannot
+/// be read, nothing is changed, so an edit never replaces favorites it could not see; an
+/// answer of true means the change was saved. All run on the main thread.
 
 /// Adds `path` to the section titled `section` (made at the end when missing), stored
 /// with "~/" when it lies below the home folder. False, changing nothing, when it is a

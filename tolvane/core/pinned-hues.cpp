@@ -59,8 +59,16 @@ std::string pinnedPalettePath()
 std::vector<PaletteEntry> pinnedPalette()
 {
     const std::string path = pinnedPalettePath();
-    if (!fileExists(path))
-        configWriteFile(path, kDefaultPalette);
+    if (!fileExists(path)) {
+        // Made once with the defaults, never rewritten: under the lock, and only while
+        // nothing is there (another process may have made it meanwhile). A failure is not
+        // reported: nothing of the user's is lost, and the defaults below still apply.
+        configEditFile(path, [](const std::optional<std::string>& text) -> std::optional<std::string> {
+            if (text)
+                return std::nullopt;
+            return std::string(kDefaultPalette);
+        });
+    }
     std::vector<PaletteEntry> entries = parsePalette(fileReadAll(path).value_or(std::string()));
     if (entries.empty())
         entries.push_back(PaletteEntry{"Blue", 0.58});

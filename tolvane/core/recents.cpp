@@ -12,10 +12,12 @@ std::string recentsPath()
     return configFilePath(nullptr, "recents.txt");
 }
 
-std::vector<std::string> recentsLoad()
+namespace {
+
+/// The lines of the file's text that are not empty and name something that exists.
+std::vector<std::string> existingPaths(std::string_view text)
 {
     std::vector<std::string> paths;
-    const std::string text = fileReadAll(recentsPath()).value_or(std::string());
     for (const std::string_view line : configLines(text)) {
         std::string path(line);
         if (!path.empty() && fileExists(path))
@@ -24,26 +26,43 @@ std::vector<std::string> recentsLoad()
     return paths;
 }
 
-void recentsNote(const std::string& path)
+} // namespace
+
+std::vector<std::string> recentsLoad()
 {
-    if (path.find('\n') != std::string::npos)
-        return;
-    std::vector<std::string> paths = recentsLoad();
-    std::erase(paths, path);
-    paths.insert(paths.begin(), path);
-    const auto count = static_cast<std::size_t>(std::max<std::int64_t>(0, Settings::current()->recentCount));
-    if (paths.size() > count)
-        paths.resize(count);
-    std::string text;
-    for (std::size_t i = 0; i < paths.size(); ++i) {
-        if (i > 0)
-            text += '\n';
-        text += paths[i];
-    }
-    configWriteFile(recentsPath(), text);
+    return existingPaths(fileReadAll(recentsPath()).value_or(std::string()));
 }
 
-void recentsClear()
+FileResult recentsNote(const std::string& path)
 {
-    configWriteFile(recentsPath(), "");
+    if (path.find('\n') != std::string::npos)
+        return {};
+    const auto count = static_cast<std::size_t>(std::max<std::int64_t>(0, Settings::current()->recentCount));
+    // Paths are bytes as the file system gave them, so the text need not be UTF-8.
+    return configEditFile(
+        recentsPath(),
+        [&](const std::optional<std::string>& old) -> std::optional<std::string> {
+            std::vector<std::string> paths = existingPaths(old.value_or(std::string()));
+            std::erase(paths, path);
+            paths.insert(paths.begin(), path);
+            if (paths.size() > count)
+                paths.resize(count);
+            std::string text;
+            for (std::size_t i = 0; i < paths.size(); ++i) {
+                if (i > 0)
+                    text += '\n';
+                text += paths[i];
+            }
+            return text;
+        },
+        false);
+}
+
+FileResult recentsClear()
+{
+    // The folder is not made for an empty list: without it there is nothing to clear.
+    const std::string path = recentsPath();
+    if (!fileExists(pathDeletingLastComponent(path)))
+        return {};
+    return configWriteFile(path, "");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/platform/file-io.h"
+
 #include <string>
 #include <vector>
 
@@ -13,8 +15,9 @@ std::vector<std::string> recentsLoad();
 
 /// Puts `path` at the front (dropping its older entry) and keeps the settings'
 /// recent count. A path with a line feed in it cannot be a line of the file and is not
-/// noted.
-void recentsNote(const std::string& path);
+/// noted. Holds the file's lock from its read to its write; an existing file that cannot
+/// be read is left as it is. The answer says why nothing was saved.
+FileResult recentsNote(const std::string& path);
 
-/// Empties the list.
-void recentsClear();
+/// Empties the list; the answer says why it could not.
+FileResult recentsClear();

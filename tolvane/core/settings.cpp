@@ -62,11 +62,43 @@ std::string quoted(std::string_view text)
 }
 
 /// The live record. Readers on any thread take the pointer under the mutex and keep
-/// their snapshot; the main thread publishes a changed copy.
+/// their snapshot; the main thread publishes a changed copy. `saved` is the record as it
+/// was last loaded from or saved to the file: what differs from it is what this process
+/// changed.
 struct LiveSettings {
     std::mutex mutex;
     std::shared_ptr<const TolvaneSettings> record;
+    std::shared_ptr<const TolvaneSettings> saved;
 };
+
+/// `onto` with every field that `changed` holds differently from `base`.
+void mergeChanges(TolvaneSettings& onto, const TolvaneSettings& base, const TolvaneSettings& changed)
+{
+    const auto take = [](auto& to, const auto& was, const auto& now) {
+        if (was != now)
+            to = now;
+    };
+    take(onto.showHidden, base.showHidden, changed.showHidden);
+    take(onto.sortBy, base.sortBy, changed.sortBy);
+    take(onto.ascending, base.ascending, changed.ascending);
+    take(onto.foldersFirst, base.foldersFirst, changed.foldersFirst);
+    take(onto.showRecent, base.showRecent, changed.showRecent);
+    take(onto.recentCount, base.recentCount, changed.recentCount);
+    take(onto.drivesTitle, base.drivesTitle, changed.drivesTitle);
+    take(onto.itemsTitle, base.itemsTitle, changed.itemsTitle);
+    take(onto.favoritesTitle, base.favoritesTitle, changed.favoritesTitle);
+    take(onto.recentTitle, base.recentTitle, changed.recentTitle);
+    take(onto.showDownloads, base.showDownloads, changed.showDownloads);
+    // Info modules key by key: a key set, changed or removed here.
+    for (const auto& [key, on] : changed.infoOn) {
+        const auto was = base.infoOn.find(key);
+        if (was == base.infoOn.end() || was->second != on)
+            onto.infoOn[key] = on;
+    }
+    for (const auto& [key, on] : base.infoOn)
+        if (!changed.infoOn.contains(key))
+            onto.infoOn.erase(key);
+}
 
 LiveSettings& live()
 {
@@ -129,11 +161,26 @@ std::string settingsText(const TolvaneSettings& s)
     return t;
 }
 
-void settingsSave(const TolvaneSettings& s)
+FileResult settingsSave(const TolvaneSettings& s)
 {
-    const std::string path = settingsPath();
-    if (!path.empty())
-        configWriteFile(path, settingsText(s));
+    std::shared_ptr<const TolvaneSettings> base;
+    {
+        std::lock_guard lock(live().mutex);
+        if (live().record.get() == &s)
+            base = live().saved;
+    }
+    const FileResult result = configEditFile(settingsPath(), [&](const std::optional<std::string>& text) {
+        if (!base)
+            return settingsText(s);
+        TolvaneSettings merged = text ? settingsParse(*text) : TolvaneSettings{};
+        mergeChanges(merged, *base, s);
+        return settingsText(merged);
+    });
+    if (result && base) {
+        std::lock_guard lock(live().mutex);
+        live().saved = std::make_shared<const TolvaneSettings>(s);
+    }
+    return result;
 }
 
 namespace Settings {
@@ -144,8 +191,10 @@ std::shared_ptr<const TolvaneSettings> current()
     static const bool s_loaded = [] {
         auto record = std::make_shared<const TolvaneSettings>(settingsLoad());
         std::lock_guard lock(live().mutex);
-        if (!live().record)
+        if (!live().record) {
+            live().saved = record;
             live().record = std::move(record);
+        }
         return true;
     }();
     (void)s_loaded;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tolvane/platform/file-io.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -9,18 +11,18 @@
 
 /// The application's settings, kept in settings.toml.
 struct TolvaneSettings {
-    bool showHidden = false;              ///< list names beginning with "."
-    std::string sortBy = "name";          ///< "name", "date", "size" or "kind"
-    bool ascending = true;                ///< direction of the sort key
-    bool foldersFirst = true;             ///< folders before files
-    bool showRecent = true;               ///< show the recent-folders section
-    std::int64_t recentCount = 8;         ///< 0 to 50 recent folders
-    std::string drivesTitle = "Drives";   ///< title of the drives card and section
-    std::string itemsTitle = "{folder}";  ///< title of a folder's own items; "{folder}" is its name
+    bool showHidden = false;             ///< list names beginning with "."
+    std::string sortBy = "name";         ///< "name", "date", "size" or "kind"
+    bool ascending = true;               ///< direction of the sort key
+    bool foldersFirst = true;            ///< folders before files
+    bool showRecent = true;              ///< show the recent-folders section
+    std::int64_t recentCount = 8;        ///< 0 to 50 recent folders
+    std::string drivesTitle = "Drives";  ///< title of the drives card and section
+    std::string itemsTitle = "{folder}"; ///< title of a folder's own items; "{folder}" is its name
     std::string favoritesTitle = "Favorites";
     std::string recentTitle = "Recent";
-    bool showDownloads = true;            ///< show the Downloads cards
-    std::map<std::string, bool> infoOn;   ///< info module key -> on; an absent key counts as on
+    bool showDownloads = true;          ///< show the Downloads cards
+    std::map<std::string, bool> infoOn; ///< info module key -> on; an absent key counts as on
 
     /// Whether the info module `key` is switched on: an absent key counts as on.
     bool infoModuleOn(const std::string& key) const
@@ -45,9 +47,14 @@ TolvaneSettings settingsLoad();
 /// The whole text of the settings file for `settings`.
 std::string settingsText(const TolvaneSettings& settings);
 
-/// Writes the whole record to `settingsPath()` atomically, creating its folder. Failures
-/// are ignored: the record in memory stays as it is.
-void settingsSave(const TolvaneSettings& settings);
+/// Writes the record to `settingsPath()` atomically, creating its folder, holding the
+/// file's lock from its read to its rename. When `settings` is the live record
+/// (`*Settings::current()` or what `Settings::change` answered), only the fields changed
+/// since the live record was loaded or last saved are written over what the file says
+/// now, so that changes another process saved meanwhile stay; any other record is written
+/// whole. A file that exists but cannot be read (or is not UTF-8) is never replaced. The
+/// answer says why nothing was written; the record in memory stays as changed either way.
+FileResult settingsSave(const TolvaneSettings& settings);
 
 /// The one live settings record of the process, loaded from the file on first use.
 namespace Settings {

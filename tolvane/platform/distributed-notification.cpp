@@ -5,10 +5,15 @@
 #include <QDBusMessage>
 #include <QString>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -82,22 +87,40 @@ bool distributedNotificationObserve(std::string_view name, std::function<void()>
     return true;
 }
 
-bool distributedNotificationPost(std::string_view name)
+NotificationPost distributedNotificationPost(std::string_view name, int limitMs)
 {
     const std::optional<SignalName> parts = signalName(name);
     if (!parts || !sessionBusKnown())
-        return false;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return false;
-    if (!bus.send(QDBusMessage::createSignal(parts->path, parts->interface, parts->member)))
-        return false;
-    // The signal leaves from the connection's own thread. A round trip to the bus after it
-    // returns only once the bus has read everything sent before, the signal included.
-    const QDBusMessage ping = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-        QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
-    return bus.call(ping, QDBus::Block, 2000).type() == QDBusMessage::ReplyMessage;
+        return NotificationPost::NoBus;
+    // The outcome, shared with the posting thread, which may outlive this call.
+    struct Outcome {
+        std::mutex mutex;
+        std::condition_variable ended;
+        std::optional<bool> posted;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    std::thread([outcome, parts = *parts, limitMs] {
+        bool posted = false;
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        if (bus.isConnected() &&
+            bus.send(QDBusMessage::createSignal(parts.path, parts.interface, parts.member))) {
+            // The signal leaves from the connection's own thread. A round trip to the bus
+            // after it returns only once the bus has read everything sent before, the
+            // signal included.
+            const QDBusMessage ping = QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+            posted = bus.call(ping, QDBus::Block, limitMs).type() == QDBusMessage::ReplyMessage;
+        }
+        const std::lock_guard lock(outcome->mutex);
+        outcome->posted = posted;
+        outcome->ended.notify_all();
+    }).detach();
+    std::unique_lock lock(outcome->mutex);
+    if (!outcome->ended.wait_for(lock, std::chrono::milliseconds(limitMs),
+                                 [&] { return outcome->posted.has_value(); }))
+        return NotificationPost::TimedOut;
+    return *outcome->posted ? NotificationPost::Posted : NotificationPost::NoBus;
 }
 
 #include "distributed-notification.moc"

@@ -6,77 +6,150 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::optional<std::string> fileReadAll(const std::string& path)
+namespace {
+
+std::string errnoText(int error)
 {
-    const int fd = sysCalls().open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    std::string data;
-    char buffer[65536];
-    while (true) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0)
-            break;
-        data.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return data;
+    return std::strerror(error);
 }
 
-bool fileWriteAtomic(const std::string& requested, std::string_view data)
+/// The file a write to `path` lands in: a chain of symbolic links followed to its end,
+/// which may not exist yet (a link into a dotfiles folder whose file is still to come).
+/// `path` itself when it is no link or the chain is too long.
+std::string writeTarget(const std::string& path)
+{
+    std::string current = path;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st {};
+        if (sysCalls().lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return current;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(current.c_str(), target, sizeof target - 1);
+        if (n <= 0)
+            return path;
+        std::string next(target, static_cast<std::size_t>(n));
+        if (!next.starts_with('/')) {
+            const std::string folder = pathDeletingLastComponent(current);
+            next = (folder.empty() ? std::string(".") : folder) + "/" + next;
+        }
+        current = std::move(next);
+    }
+    return path;
+}
+
+} // namespace
+
+FileResult FileResult::failure(const std::string& path, const std::string& reason)
+{
+    return FileResult{path + ": " + reason};
+}
+
+FileRead fileRead(const std::string& path, std::size_t limit)
+{
+    FileRead result;
+    // O_NONBLOCK: opening a FIFO must not wait for a writer. Only regular files are read.
+    const int fd = sysCalls().open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        if (error != ENOENT && error != ENOTDIR) {
+            result.status = FileRead::Status::Unreadable;
+            result.error = errnoText(error);
+        }
+        return result;
+    }
+    result.status = FileRead::Status::Unreadable;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        result.error = errnoText(errno);
+    } else if (!S_ISREG(st.st_mode)) {
+        result.error = S_ISDIR(st.st_mode) ? "is a folder" : "is not a regular file";
+    } else if (static_cast<std::size_t>(st.st_size) > limit) {
+        result.error = "is larger than " + std::to_string(limit >> 20) + " MiB";
+    } else {
+        std::string data;
+        char buffer[65536];
+        while (true) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                result.error = errnoText(errno);
+                break;
+            }
+            if (n == 0) {
+                result.status = FileRead::Status::Read;
+                result.data = std::move(data);
+                break;
+            }
+            // A file that grows while it is read is bounded all the same.
+            if (data.size() + static_cast<std::size_t>(n) > limit) {
+                result.error = "is larger than " + std::to_string(limit >> 20) + " MiB";
+                break;
+            }
+            data.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+std::optional<std::string> fileReadAll(const std::string& path)
+{
+    FileRead read = fileRead(path);
+    if (read.status != FileRead::Status::Read)
+        return std::nullopt;
+    return std::move(read.data);
+}
+
+FileResult fileWriteAtomic(const std::string& requested, std::string_view data)
 {
     if (requested.empty())
-        return false;
+        return FileResult{"no file name"};
     // A configuration file kept as a symbolic link (into a dotfiles folder, say) stays a
     // link: the new text replaces the file it points to.
-    std::string path = requested;
-    char resolved[PATH_MAX];
-    struct stat linkStat {};
-    if (::lstat(requested.c_str(), &linkStat) == 0 && S_ISLNK(linkStat.st_mode) &&
-        ::realpath(requested.c_str(), resolved) != nullptr)
-        path = resolved;
+    const std::string path = writeTarget(requested);
     std::string folder = pathDeletingLastComponent(path);
     if (folder.empty())
         folder = ".";
+    else if (path != requested)
+        dirCreateAll(folder);
     std::string temp = folder + "/." + pathLastComponent(path) + ".XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0)
-        return false;
-    bool ok = true;
+        return FileResult::failure(requested, errnoText(errno));
+    int error = 0;
     std::size_t done = 0;
-    while (ok && done < data.size()) {
+    while (error == 0 && done < data.size()) {
         const ssize_t n = sysCalls().write(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
-            ok = false;
+        if (n < 0)
+            error = errno;
+        else if (n == 0)
+            error = EIO;
         else
             done += static_cast<std::size_t>(n);
     }
     struct stat old {};
     const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-    ok = ok && ::fchmod(fd, mode) == 0;
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && sysCalls().rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok)
+    if (error == 0 && ::fchmod(fd, mode) != 0)
+        error = errno;
+    if (error == 0 && ::fsync(fd) != 0)
+        error = errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && sysCalls().rename(temp.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error != 0) {
         ::unlink(temp.c_str());
-    return ok;
+        return FileResult::failure(requested, errnoText(error));
+    }
+    return {};
 }
 
 bool dirCreateAll(const std::string& path)

@@ -69,8 +69,7 @@ struct BreakIterDeleter {
 
 /// Calls `visit(start, end)` with the byte range of each grapheme cluster of `text` until
 /// it returns false. Ill-formed bytes form clusters of their own.
-template <typename Visit>
-void forEachGrapheme(std::string_view text, Visit visit)
+template <typename Visit> void forEachGrapheme(std::string_view text, Visit visit)
 {
     if (text.empty())
         return;
@@ -114,9 +113,16 @@ bool isControl(UChar32 c)
     return c < 0x20 || c == 0x7F || (c >= 0x80 && c <= 0x9F);
 }
 
+/// The bidirectional embeddings, overrides and isolates (U+202A to U+202E, U+2066 to
+/// U+2069): on a terminal they would reorder the rest of the line, so that a name shows
+/// as another ("rtl\u202Efdp.exe" as "rtlexe.pdf").
+bool isBidiControl(UChar32 c)
+{
+    return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
 /// Walks `text` code point by code point; ill-formed sequences give c < 0.
-template <typename Visit>
-void forEachCodePoint(std::string_view text, Visit visit)
+template <typename Visit> void forEachCodePoint(std::string_view text, Visit visit)
 {
     const auto* s = reinterpret_cast<const uint8_t*>(text.data());
     const int32_t length = static_cast<int32_t>(text.size());
@@ -167,8 +173,8 @@ std::string mapCase(std::string_view text, bool lower, CaseFunction function)
     std::string out(text.size() + 8, '\0');
     for (int attempt = 0; attempt < 2; ++attempt) {
         UErrorCode status = U_ZERO_ERROR;
-        const int32_t length = function(s_map.get(), out.data(), static_cast<int32_t>(out.size()), text.data(),
-                                        static_cast<int32_t>(text.size()), &status);
+        const int32_t length = function(s_map.get(), out.data(), static_cast<int32_t>(out.size()),
+                                        text.data(), static_cast<int32_t>(text.size()), &status);
         if (status == U_BUFFER_OVERFLOW_ERROR) {
             out.resize(static_cast<std::size_t>(length));
             continue;
@@ -196,9 +202,8 @@ std::string textUpper(std::string_view text)
 int textStandardCompare(std::string_view a, std::string_view b)
 {
     UErrorCode status = U_ZERO_ERROR;
-    const UCollationResult r =
-        ucol_strcollUTF8(threadCollator(), a.data(), static_cast<int32_t>(a.size()), b.data(),
-                         static_cast<int32_t>(b.size()), &status);
+    const UCollationResult r = ucol_strcollUTF8(threadCollator(), a.data(), static_cast<int32_t>(a.size()),
+                                                b.data(), static_cast<int32_t>(b.size()), &status);
     if (U_FAILURE(status) || r == UCOL_EQUAL)
         return byteCompare(a, b);
     return r == UCOL_LESS ? -1 : 1;
@@ -217,21 +222,22 @@ void textAppendStandardSortKey(std::string& out, std::string_view text)
     s_utf16.resize(text.size() + 1);
     UErrorCode status = U_ZERO_ERROR;
     int32_t length16 = 0;
-    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(s_utf16.data()), static_cast<int32_t>(s_utf16.size()), &length16,
-                         text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
+    u_strFromUTF8WithSub(reinterpret_cast<UChar*>(s_utf16.data()), static_cast<int32_t>(s_utf16.size()),
+                         &length16, text.data(), static_cast<int32_t>(text.size()), 0xFFFD, nullptr, &status);
     if (U_FAILURE(status))
         length16 = 0;
     const auto* src = reinterpret_cast<const UChar*>(s_utf16.data());
     const std::size_t start = out.size();
     std::size_t room = static_cast<std::size_t>(length16) * 4 + 16;
     out.resize(start + room);
-    int32_t length = ucol_getSortKey(threadCollator(), src, length16, reinterpret_cast<uint8_t*>(out.data() + start),
-                                     static_cast<int32_t>(room));
+    int32_t length =
+        ucol_getSortKey(threadCollator(), src, length16, reinterpret_cast<uint8_t*>(out.data() + start),
+                        static_cast<int32_t>(room));
     if (length > static_cast<int32_t>(room)) {
         room = static_cast<std::size_t>(length);
         out.resize(start + room);
-        length = ucol_getSortKey(threadCollator(), src, length16, reinterpret_cast<uint8_t*>(out.data() + start),
-                                 static_cast<int32_t>(room));
+        length = ucol_getSortKey(threadCollator(), src, length16,
+                                 reinterpret_cast<uint8_t*>(out.data() + start), static_cast<int32_t>(room));
     }
     // The collation key ends with a zero byte, which sorts below every byte of the raw name
     // appended after it: equal keys then fall back to byte order.
@@ -322,7 +328,7 @@ std::string withReplacements(std::string_view text, bool controlsToo)
     forEachCodePoint(text, [&](UChar32 c, std::string_view bytes) {
         if (c < 0)
             out.append("\xEF\xBF\xBD");
-        else if (controlsToo && isControl(c))
+        else if (controlsToo && (isControl(c) || isBidiControl(c)))
             out.push_back('?');
         else
             out.append(bytes);

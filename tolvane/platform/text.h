@@ -48,8 +48,9 @@ std::string textPadRight(std::string_view text, std::size_t width);
 /// returns and line feeds are not trimmed.
 std::string_view textTrimBlanks(std::string_view text);
 
-/// `text` made safe to show on a terminal: ill-formed sequences become U+FFFD and
-/// control characters (C0, DEL, C1) become "?".
+/// `text` made safe to show on a terminal: ill-formed sequences become U+FFFD, and
+/// control characters (C0, DEL, C1) and the bidirectional formatting characters
+/// (U+202A to U+202E, U+2066 to U+2069) become "?".
 std::string textForTerminal(std::string_view text);
 
 /// The maximal runs of letters and digits in `text`, in order: every other character

@@ -6,6 +6,7 @@
 #include "tolvane/shell/browser-frame.h"
 #include "tolvane/shell/cards-changed.h"
 #include "tolvane/shell/menu-setup.h"
+#include "tolvane/shell/save-alert.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -40,6 +41,7 @@ void AppDelegate::applicationDidFinishLaunching()
     QApplication::setQuitOnLastWindowClosed(applicationShouldTerminateAfterLastWindowClosed());
     BrowserFrame::setBringsToFront(std::getenv("TOLVANE_BACKGROUND") == nullptr);
     MenuSetup::install();
+    SaveAlert::install();
     cardsChangedObserve();
     cardMenuHooksInstall();
 

@@ -322,8 +322,9 @@ void ContextActions::sidebarRenameAction(const MenuPayload*)
     const std::optional<std::string> name = ctxPrompt("Rename Section", "New name:", sidebarRead().title);
     if (!name)
         return;
-    // Read again: the prompt may have been open for a while.
-    sidebarWrite(*name, sidebarRead().paths);
+    // The paths are those of the file when it is written: the prompt may have been open
+    // for a while.
+    sidebarSetTitle(*name);
     refreshTarget();
 }
 

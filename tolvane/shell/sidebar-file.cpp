@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -45,13 +46,11 @@ std::string sidebarFilePath()
     return configFilePath("TOLVANE_SIDEBAR", "sidebar.toml");
 }
 
-SidebarFile sidebarRead()
+namespace {
+
+SidebarFile parse(std::string_view text)
 {
     SidebarFile file;
-    const std::string path = sidebarFilePath();
-    if (!fileExists(path))
-        sidebarWrite("Favorites", {"~", "~/Desktop", "~/Documents", "~/Downloads"});
-    const std::string text = fileReadAll(path).value_or(std::string());
     for (std::string_view line : configLines(text)) {
         line = textTrimBlanks(line);
         if (line.starts_with("title")) {
@@ -68,12 +67,12 @@ SidebarFile sidebarRead()
     return file;
 }
 
-bool sidebarHolds(const SidebarFile& file, const std::string& path)
+SidebarFile defaults()
 {
-    return indexOf(file.paths, path) >= 0;
+    return SidebarFile{"Favorites", {"~", "~/Desktop", "~/Documents", "~/Downloads"}};
 }
 
-void sidebarWrite(const std::string& title, const std::vector<std::string>& paths)
+std::string sidebarText(const std::string& title, const std::vector<std::string>& paths)
 {
     std::string text =
         "# Tolvane sidebar \xE2\x80\x94 top section. Edit here or right-click sidebar rows / folders.\n";
@@ -82,7 +81,69 @@ void sidebarWrite(const std::string& title, const std::vector<std::string>& path
     for (const std::string& path : paths)
         text += "  \"" + configQuotable(path) + "\",\n";
     text += "]\n";
-    configWriteFile(sidebarFilePath(), text);
+    return text;
+}
+
+/// Reads the file under its lock (the defaults when there is none), lets `edit` change it
+/// and writes it back when it answers true. A file that exists but cannot be read is
+/// left alone. True when a change was saved.
+bool editFile(const std::function<bool(SidebarFile&)>& edit)
+{
+    bool changed = false;
+    // Paths are bytes as the file system gave them, so the text need not be UTF-8.
+    const FileResult result = configEditFile(
+        sidebarFilePath(),
+        [&](const std::optional<std::string>& text) -> std::optional<std::string> {
+            SidebarFile file = text ? parse(*text) : defaults();
+            if (!edit(file))
+                return std::nullopt;
+            changed = true;
+            return sidebarText(file.title, file.paths);
+        },
+        false);
+    return changed && result.ok();
+}
+
+} // namespace
+
+SidebarFile sidebarRead()
+{
+    const std::string path = sidebarFilePath();
+    if (!fileExists(path)) {
+        // Made with the defaults while nothing is there (another process may be first).
+        configEditFile(
+            path,
+            [](const std::optional<std::string>& text) -> std::optional<std::string> {
+                if (text)
+                    return std::nullopt;
+                const SidebarFile file = defaults();
+                return sidebarText(file.title, file.paths);
+            },
+            false);
+    }
+    const FileRead read = fileRead(path);
+    if (read.status == FileRead::Status::Read)
+        return parse(read.data);
+    // Unreadable: the title alone, so that nothing it may hold is shown as gone for good.
+    return read.status == FileRead::Status::Missing ? defaults() : SidebarFile{};
+}
+
+bool sidebarHolds(const SidebarFile& file, const std::string& path)
+{
+    return indexOf(file.paths, path) >= 0;
+}
+
+FileResult sidebarWrite(const std::string& title, const std::vector<std::string>& paths)
+{
+    return configWriteFile(sidebarFilePath(), sidebarText(title, paths));
+}
+
+bool sidebarSetTitle(const std::string& title)
+{
+    return editFile([&](SidebarFile& file) {
+        file.title = title;
+        return true;
+    });
 }
 
 bool sidebarAdd(const std::string& path)
@@ -90,34 +151,33 @@ bool sidebarAdd(const std::string& path)
     // Such a path would not read back as itself.
     if (path.find_first_of("\"\n") != std::string::npos)
         return false;
-    SidebarFile file = sidebarRead();
-    if (sidebarHolds(file, path))
-        return false;
-    file.paths.push_back(pathAbbreviateTilde(path));
-    sidebarWrite(file.title, file.paths);
-    return true;
+    return editFile([&](SidebarFile& file) {
+        if (sidebarHolds(file, path))
+            return false;
+        file.paths.push_back(pathAbbreviateTilde(path));
+        return true;
+    });
 }
 
 bool sidebarRemove(const std::string& path)
 {
-    SidebarFile file = sidebarRead();
-    const std::size_t removed = std::erase_if(
-        file.paths, [&path](const std::string& stored) { return pathExpandTilde(stored) == path; });
-    if (removed == 0)
-        return false;
-    sidebarWrite(file.title, file.paths);
-    return true;
+    return editFile([&](SidebarFile& file) {
+        return std::erase_if(file.paths, [&path](const std::string& stored) {
+                   return pathExpandTilde(stored) == path;
+               }) > 0;
+    });
 }
 
 void sidebarShift(const std::string& path, int delta)
 {
-    SidebarFile file = sidebarRead();
-    const int index = indexOf(file.paths, path);
-    if (index < 0)
-        return;
-    const int target = index + delta;
-    if (target < 0 || target >= static_cast<int>(file.paths.size()))
-        return;
-    std::swap(file.paths[static_cast<std::size_t>(index)], file.paths[static_cast<std::size_t>(target)]);
-    sidebarWrite(file.title, file.paths);
+    editFile([&](SidebarFile& file) {
+        const int index = indexOf(file.paths, path);
+        if (index < 0)
+            return false;
+        const int target = index + delta;
+        if (target < 0 || target >= static_cast<int>(file.paths.size()))
+            return false;
+        std::swap(file.paths[static_cast<std::size_t>(index)], file.paths[static_cast<std::size_t>(target)]);
+        return true;
+    });
 }

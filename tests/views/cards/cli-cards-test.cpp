@@ -11,7 +11,9 @@
 #include <chrono>
 #include <csignal>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -53,6 +55,7 @@ public:
     {
         if (m_pid == 0)
             return;
+        ::kill(m_pid, SIGCONT);
         ::kill(m_pid, SIGTERM);
         ::waitpid(m_pid, nullptr, 0);
     }
@@ -60,6 +63,9 @@ public:
     PrivateBus& operator=(const PrivateBus&) = delete;
 
     bool started() const { return !m_address.empty(); }
+
+    /// Stops the bus with SIGSTOP: it still takes connections but never answers them.
+    void freeze() const { ::kill(m_pid, SIGSTOP); }
 
 private:
     pid_t m_pid = 0;
@@ -244,6 +250,82 @@ TEST(CardsCommand, SetWithoutSessionBusStillSaves)
               "drives: layout = breakdown\n");
     EXPECT_EQ(status, 0);
     EXPECT_EQ(cardConfigLoad("drives", "drives").layout, "breakdown");
+}
+
+TEST(CardsCommand, ParallelSetsAllLand)
+{
+    TestTree tree;
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    ::setenv("XDG_RUNTIME_DIR", tree.path("run").c_str(), 1);
+    const std::pair<std::string, std::string> changes[] = {
+        {"layout", "breakdown"}, {"group", "date"},     {"sort", "name"},      {"ascending", "true"},
+        {"thumbs", "true"},      {"icon_size", "64"},   {"collapsed", "true"}, {"hidden", "a|b"},
+        {"legend_rows", "12"},   {"tile_width", "300"},
+    };
+    // Twenty processes at once, each field set by two of them.
+    std::vector<std::thread> runs;
+    std::vector<int> statuses(20, -1);
+    for (std::size_t i = 0; i < statuses.size(); ++i) {
+        const auto& [field, value] = changes[i % std::size(changes)];
+        runs.emplace_back([&, i, field, value] {
+            runTolvane({"card", "drives", "set", field, value}, &statuses[i]);
+        });
+    }
+    for (std::thread& run : runs)
+        run.join();
+    EXPECT_EQ(statuses, std::vector<int>(20, 0));
+    CardConfig wanted = CardConfig::defaults("drives");
+    for (const auto& [field, value] : changes)
+        cardConfigSet(wanted, field, value);
+    EXPECT_EQ(cardConfigLoad("drives", "drives"), wanted) << tree.read(".tolvane/cards/drives.toml");
+}
+
+TEST(CardsCommand, RefusedValuesAndUnreadableFilesChangeNothing)
+{
+    TestTree tree;
+    ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    ::setenv("XDG_RUNTIME_DIR", tree.path("run").c_str(), 1);
+    int status = -1;
+    // A value that is not UTF-8 would make the whole file unreadable.
+    EXPECT_EQ(runTolvane({"card", "drives", "set", "hidden", "Caf\xE9"}, &status), "");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(tree.read(".tolvane/cards/drives.toml"), "<missing>");
+
+    // A file that cannot be read is kept byte for byte: one stray byte in a comment, a FIFO.
+    const std::string stray = "# Caf\xE9\nlayout = \"breakdown\"\nicon_size = 96\n";
+    tree.write(".tolvane/cards/drives.toml", stray);
+    EXPECT_EQ(runTolvane({"card", "drives", "set", "sort", "date"}, &status), "");
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(tree.read(".tolvane/cards/drives.toml"), stray);
+
+    ::unlink(tree.path(".tolvane/cards/drives.toml").c_str());
+    ASSERT_EQ(::mkfifo(tree.path(".tolvane/cards/drives.toml").c_str(), 0644), 0);
+    EXPECT_EQ(runTolvane({"card", "drives", "set", "sort", "date"}, &status), "");
+    EXPECT_EQ(status, 1);
+    struct stat st {};
+    ASSERT_EQ(::lstat(tree.path(".tolvane/cards/drives.toml").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+    EXPECT_NE(runTolvane({"card", "drives", "menu"}, &status), "") << "a FIFO reads as defaults";
+
+    // A write that fails: the folder of the file is a regular file.
+    tree.write("blocker", "x");
+    ::setenv("TOLVANE_SETTINGS", tree.path("blocker/settings.toml").c_str(), 1);
+    EXPECT_EQ(runTolvane({"card", "drives", "set", "sort", "date"}, &status), "");
+    EXPECT_EQ(status, 1);
+}
+
+TEST(CardsCommand, AStuckSessionBusIsWaitedForBriefly)
+{
+    TestTree tree;
+    const PrivateBus bus;
+    ASSERT_TRUE(bus.started());
+    bus.freeze();
+    const auto start = std::chrono::steady_clock::now();
+    int status = -1;
+    EXPECT_EQ(runTolvane({"card", "drives", "set", "sort", "date"}, &status), "drives: sort = date\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(cardConfigLoad("drives", "drives").sort, "date");
 }
 
 #include "cli-cards-test.moc"

@@ -49,9 +49,9 @@ std::string peekOrderText(const std::vector<std::string>& names)
     return text;
 }
 
-void peekOrderSave(const std::vector<std::string>& names)
+FileResult peekOrderSave(const std::vector<std::string>& names)
 {
-    configWriteFile(peekOrderPath(), peekOrderText(names));
+    return configWriteFile(peekOrderPath(), peekOrderText(names));
 }
 
 std::vector<const LabVariant*> peekOrderedTypes()

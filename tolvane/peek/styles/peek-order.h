@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tolvane/peek/styles/lab-variant.h"
+#include "tolvane/platform/file-io.h"
 
 #include <optional>
 #include <string>
@@ -22,8 +23,9 @@ std::vector<std::string> peekOrderLoad();
 /// title, then "]". Titles are written as they are.
 std::string peekOrderText(const std::vector<std::string>& names);
 
-/// Writes the order file for `names` atomically, creating its folder; failures are ignored.
-void peekOrderSave(const std::vector<std::string>& names);
+/// Writes the order file for `names` whole, atomically under its lock, creating its
+/// folder; the answer says why it failed.
+FileResult peekOrderSave(const std::vector<std::string>& names);
 
 /// The styles in the user's order: each title of the file that names a style (exactly),
 /// duplicates included, then every other style in registry order. Holds every style.

@@ -119,13 +119,10 @@ bool cardConfigSet(CardConfig& config, std::string_view field, std::string_view 
     return true;
 }
 
-CardConfig cardConfigLoad(std::string_view key, std::string_view family)
+CardConfig cardConfigParse(std::string_view text, std::string_view family)
 {
     CardConfig config = CardConfig::defaults(family);
-    const auto text = fileReadAll(cardConfigPath(key));
-    if (!text || !textIsValidUtf8(*text))
-        return config;
-    for (const std::string_view line : configLines(*text)) {
+    for (const std::string_view line : configLines(text)) {
         // A "#" starts a comment wherever it stands, also inside quotes.
         const std::string_view content = line.substr(0, line.find('#'));
         const auto eq = content.find('=');
@@ -136,6 +133,14 @@ CardConfig cardConfigLoad(std::string_view key, std::string_view family)
         cardConfigSet(config, field, value);
     }
     return config;
+}
+
+CardConfig cardConfigLoad(std::string_view key, std::string_view family)
+{
+    const auto text = fileReadAll(cardConfigPath(key));
+    if (!text || !textIsValidUtf8(*text))
+        return CardConfig::defaults(family);
+    return cardConfigParse(*text, family);
 }
 
 std::string cardConfigText(std::string_view key, const CardConfig& c)
@@ -162,7 +167,17 @@ std::string cardConfigText(std::string_view key, const CardConfig& c)
     return t;
 }
 
-void cardConfigSave(std::string_view key, const CardConfig& config)
+FileResult cardConfigSave(std::string_view key, const CardConfig& config)
 {
-    configWriteFile(cardConfigPath(key), cardConfigText(key, config));
+    return configWriteFile(cardConfigPath(key), cardConfigText(key, config));
+}
+
+FileResult cardConfigEdit(std::string_view key, std::string_view family,
+                          const std::function<void(CardConfig&)>& edit)
+{
+    return configEditFile(cardConfigPath(key), [&](const std::optional<std::string>& text) {
+        CardConfig config = text ? cardConfigParse(*text, family) : CardConfig::defaults(family);
+        edit(config);
+        return cardConfigText(key, config);
+    });
 }

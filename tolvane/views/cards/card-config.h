@@ -1,14 +1,18 @@
 #pragma once
 
+#include "tolvane/platform/file-io.h"
+
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 /// The options of one card, kept in a small file of its own (cards/<key>.toml beside the
 /// settings file). Nothing holds them in memory between uses: a change loads the file,
-/// changes one field and saves the whole record. Main thread; the command line changes
-/// files from another process, and the atomic write keeps every reader whole.
+/// changes one field and saves the whole record, holding the file's lock in between
+/// (`cardConfigEdit`). Main thread; the command line changes files from another process,
+/// and the atomic write keeps every reader whole.
 struct CardConfig {
     std::string layout;              ///< card layout key; empty for the family's first layout
     std::string group;               ///< grouper key, or "auto" for the grouper that matches the sort
@@ -44,5 +48,17 @@ bool cardConfigSet(CardConfig& config, std::string_view field, std::string_view 
 /// The whole text of the card's file: eleven commented lines.
 std::string cardConfigText(std::string_view key, const CardConfig& config);
 
-/// Writes the card's file atomically, creating its folder. Failures are ignored.
-void cardConfigSave(std::string_view key, const CardConfig& config);
+/// The family's defaults with the lines of a card file's `text` applied.
+CardConfig cardConfigParse(std::string_view text, std::string_view family);
+
+/// Writes the card's file whole, atomically under its lock, creating its folder. The
+/// answer says why it failed. A change of some fields goes through `cardConfigEdit`.
+FileResult cardConfigSave(std::string_view key, const CardConfig& config);
+
+/// Changes the card's options: holds the file's lock from the read to the rename, loads
+/// the record (the family's defaults without a file), lets `edit` change it and writes it
+/// whole, so that changes made at the same time by other processes all land. A file that
+/// exists but cannot be read, or is not UTF-8, is never replaced; the answer says why
+/// nothing was written.
+FileResult cardConfigEdit(std::string_view key, std::string_view family,
+                          const std::function<void(CardConfig&)>& edit);

@@ -59,9 +59,7 @@ CardChange cardChange(std::string key, std::string family)
 {
     return [key = std::move(key), family = std::move(family)](std::function<void(CardConfig&)> edit) {
         return std::function<void()>([key, family, edit = std::move(edit)] {
-            CardConfig config = cardConfigLoad(key, family);
-            edit(config);
-            cardConfigSave(key, config);
+            cardConfigEdit(key, family, edit);
             if (cardMenuHooks().refreshAll)
                 cardMenuHooks().refreshAll();
         });

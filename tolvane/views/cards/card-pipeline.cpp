@@ -50,9 +50,9 @@ std::set<std::string>& cardShowAll()
     return s_expanded;
 }
 
-void cardsChangedPost()
+NotificationPost cardsChangedPost()
 {
-    distributedNotificationPost(cardsChangedName);
+    return distributedNotificationPost(cardsChangedName);
 }
 
 std::vector<DirNodePtr> cardSort(const std::vector<DirNodePtr>& nodes, const CardConfig& config)

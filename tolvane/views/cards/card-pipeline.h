@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tolvane/core/volume.h"
+#include "tolvane/platform/distributed-notification.h"
 #include "tolvane/views/cards/card-config.h"
 #include "tolvane/views/cards/card-ctx.h"
 #include "tolvane/views/cards/card-layout.h"
@@ -56,7 +57,8 @@ std::set<std::string>& cardShowAll();
 inline constexpr std::string_view cardsChangedName = "org.tolvane.Tolvane.cardsChanged";
 
 /// Tells running instances that a card's options changed; nothing without a session bus.
-void cardsChangedPost();
+/// Waits about a second at most for a bus that does not answer.
+NotificationPost cardsChangedPost();
 
 /// `nodes` in the card's order: by date (no date first), name, size or kind, ascending
 /// and stable, the whole list reversed when not ascending; "keep" leaves them as they

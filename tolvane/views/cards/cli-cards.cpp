@@ -1,11 +1,14 @@
 #include "tolvane/views/cards/cli-cards.h"
 
 #include "tolvane/core/cli-print.h"
+#include "tolvane/core/cli-router.h"
+#include "tolvane/platform/text.h"
 #include "tolvane/views/cards/card-config.h"
 #include "tolvane/views/cards/card-menu.h"
 #include "tolvane/views/cards/card-pipeline.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace CLICards {
 
@@ -32,14 +35,33 @@ void run(const std::vector<std::string>& args)
     if (args.size() == 4 && args[1] == "set") {
         const std::string& field = args[2];
         const std::string& value = args[3];
-        CardConfig config = cardConfigLoad(key, card->family);
-        if (!cardConfigSet(config, field, value)) {
+        CardConfig probe = CardConfig::defaults(card->family);
+        if (!cardConfigSet(probe, field, value)) {
             cliLine("unknown field: " + cliShow(field));
             return;
         }
-        cardConfigSave(key, config);
-        cardsChangedPost();
+        // The file is UTF-8 text: a value that is not would make the whole file unreadable.
+        if (!textIsValidUtf8(value)) {
+            cliError("the value is not UTF-8 text: " + cliShow(value) + " (nothing was changed)");
+            CLIRouter::setExitStatus(1);
+            return;
+        }
+        const FileResult saved = cardConfigEdit(
+            key, card->family, [&](CardConfig& config) { cardConfigSet(config, field, value); });
+        if (!saved) {
+            cliError("the change was not saved: " + saved.error);
+            CLIRouter::setExitStatus(1);
+            return;
+        }
+        const NotificationPost told = cardsChangedPost();
         cliLine(key + ": " + field + " = " + cliShow(value));
+        if (told == NotificationPost::TimedOut) {
+            // The change is saved; only the running windows may not know of it yet. The
+            // bus thread may still be waiting, so the process ends without waiting for it.
+            cliError("the session bus did not answer: running windows may not have been told");
+            cliFlush();
+            std::_Exit(0);
+        }
         return;
     }
     cliLine("usage: tolvane card <key> menu | set <field> <value>");
