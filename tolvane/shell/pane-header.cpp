@@ -4,6 +4,7 @@
 #include "tolvane/platform/ui/symbol-image.h"
 #include "tolvane/platform/ui/ui-label.h"
 #include "tolvane/platform/ui/ui-style.h"
+#include "tolvane/shell/jack-view.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -55,6 +56,8 @@ PaneHeader::PaneHeader(const TolvaneWindowPtr& host, TolvaneWindow* owner, QWidg
     m_close->setToolTip(QStringLiteral("Close this split (\u21E7\u2318W)"));
     connect(m_close, &QToolButton::clicked, this, [this] { closeTapped(); });
 
+    m_jack = new JackView(host, owner, this);
+
     auto* spacer = new QWidget(this);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
@@ -65,6 +68,7 @@ PaneHeader::PaneHeader(const TolvaneWindowPtr& host, TolvaneWindow* owner, QWidg
     row->addWidget(m_seg);
     row->addWidget(right);
     row->addWidget(down);
+    row->addWidget(m_jack);
     row->addWidget(m_badge);
     row->addWidget(spacer, 1);
     row->addWidget(m_close);

@@ -5,12 +5,13 @@
 #include <QColor>
 #include <QWidget>
 
+class JackView;
 class QToolButton;
 class SegmentedControl;
 class UiLabel;
 
 /// The 26-pixel bar on top of a pane: its title, its view-mode control, the split
-/// buttons, the cable badge and the close button. It refers to its pane and to the
+/// buttons, the cable jack and badge and the close button. It refers to its pane and to the
 /// window that holds it without holding them; its actions do nothing once they are gone.
 /// Main thread.
 class PaneHeader final : public QWidget {
@@ -26,6 +27,7 @@ public:
     QToolButton* closeButton() const { return m_close; }
     SegmentedControl* seg() const { return m_seg; }
     UiLabel* badge() const { return m_badge; }
+    JackView* jack() const { return m_jack; }
     TolvaneWindowPtr host() const { return m_host.lock(); }
 
     /// The mode control shows `mode`.
@@ -48,6 +50,7 @@ private:
     QToolButton* m_close = nullptr;
     SegmentedControl* m_seg = nullptr;
     UiLabel* m_badge = nullptr;
+    JackView* m_jack = nullptr;
     std::weak_ptr<TolvaneWindow> m_host;
     std::weak_ptr<TolvaneWindow> m_owner;
     QColor m_tint = Qt::transparent;

@@ -5,6 +5,8 @@
 
 #include "tolvane/platform/ui/ui-label.h"
 #include "tolvane/platform/ui/ui-style.h"
+#include "tolvane/shell/cable-overlay.h"
+#include "tolvane/shell/jack-view.h"
 #include "tolvane/shell/pane-header.h"
 #include "tolvane/shell/pane-view.h"
 
@@ -18,6 +20,9 @@ namespace {
 /// Set while one propagation walks the cables; the `showLocation` calls it makes return
 /// from their own propagation at once.
 bool s_linkSyncing = false;
+
+/// After a change, the cables show this long before they fade out.
+constexpr double kCablesShown = 1.4;
 
 /// A hash of an object's identity, mixed so that neighbouring addresses spread.
 std::uint64_t identityHash(const void* object)
@@ -189,5 +194,13 @@ void TolvaneWindow::linkChrome()
         else if (from != nullptr)
             badge->setText(QStringLiteral("\u2192 TO"));
         badge->setTextColor(partner != nullptr ? cableColor(pane, partner) : uiSecondaryLabelColor());
+        header->jack()->update();
+    }
+    if (CableOverlay* overlay = cableOverlay()) {
+        // Kept above the pane tree, whatever changed in it.
+        overlay->raise();
+        overlay->watch(paneViews());
+        overlay->redraw();
+        overlay->showCables(kCablesShown);
     }
 }

@@ -8,6 +8,7 @@
 #include "tolvane/platform/ui/ui-label.h"
 #include "tolvane/platform/ui/ui-style.h"
 #include "tolvane/shell/browser-frame.h"
+#include "tolvane/shell/cable-overlay.h"
 #include "tolvane/shell/pane-header.h"
 #include "tolvane/shell/pane-tree.h"
 #include "tolvane/shell/pane-view.h"
@@ -45,6 +46,9 @@ void TolvaneWindow::setupSplitView()
     QWidget placeholder;
     paneReplace(&placeholder, view, m_paneContainer);
 
+    // Over the sidebar and the panes; clicks pass through to them.
+    m_cableOverlay = new CableOverlay(this, content);
+
     paneInstallTracker();
     setActivePane(this);
     layoutPanes();
@@ -53,6 +57,11 @@ void TolvaneWindow::setupSplitView()
 std::vector<PaneView*> TolvaneWindow::paneViews() const
 {
     return paneWalk(m_paneContainer);
+}
+
+CableOverlay* TolvaneWindow::cableOverlay() const
+{
+    return static_cast<CableOverlay*>(m_cableOverlay.data());
 }
 
 PaneView* TolvaneWindow::paneViewOf(const TolvaneWindow* pane) const

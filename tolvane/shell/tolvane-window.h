@@ -14,6 +14,7 @@
 #include <vector>
 
 class BrowserFrame;
+class CableOverlay;
 class PaneView;
 class QColor;
 class QPropertyAnimation;
@@ -212,6 +213,8 @@ public:
     const std::vector<TolvaneWindowPtr>& panes() const { return m_panes; }
     /// Top-level window only: holds the pane views and the split views between them.
     QWidget* paneContainer() const { return m_paneContainer; }
+    /// Top-level window only: the overlay that draws the cables over the panes.
+    CableOverlay* cableOverlay() const;
     /// The pane view that shows this pane's content box.
     PaneView* pane() const;
     void setPane(PaneView* view);
@@ -291,7 +294,8 @@ private:
     std::optional<std::int64_t> m_scanPendingGen;
     bool m_linkMirror = false;
     std::weak_ptr<TolvaneWindow> m_driveFollower;
-    QPointer<QWidget> m_pane; // a PaneView
+    QPointer<QWidget> m_cableOverlay; // a CableOverlay
+    QPointer<QWidget> m_pane;         // a PaneView
     std::vector<std::string> m_navHistory;
     std::vector<std::string> m_forwardHistory;
 
