@@ -2,11 +2,14 @@
 
 #include "tolvane/platform/ui/ui-style.h"
 
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
+
+#include <cmath>
 
 namespace {
 
@@ -14,6 +17,7 @@ constexpr int kSegmentWidth = 26;
 constexpr int kHeight = 20;
 constexpr int kIconSize = 14;
 constexpr double kRadius = 5.0;
+constexpr int kTextPadding = 16;
 
 } // namespace
 
@@ -22,6 +26,28 @@ SegmentedControl::SegmentedControl(const QList<QIcon>& images, QWidget* parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setFocusPolicy(Qt::NoFocus);
+    for (int i = 0; i <= segmentCount(); ++i)
+        m_lefts.push_back(0.5 + i * kSegmentWidth);
+}
+
+SegmentedControl::SegmentedControl(const QStringList& labels, const QFont& font, QWidget* parent)
+    : QWidget(parent), m_images(labels.size()), m_labels(labels), m_tips(labels.size())
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::NoFocus);
+    setFont(font);
+    const QFontMetricsF metrics(font);
+    double x = 0.5;
+    for (const QString& label : labels) {
+        m_lefts.push_back(x);
+        x += std::ceil(metrics.horizontalAdvance(label)) + kTextPadding;
+    }
+    m_lefts.push_back(x);
+}
+
+QString SegmentedControl::segmentLabel(int index) const
+{
+    return index >= 0 && index < m_labels.size() ? m_labels[index] : QString();
 }
 
 void SegmentedControl::setSelectedSegment(int index)
@@ -41,12 +67,12 @@ void SegmentedControl::setSegmentToolTip(int index, const QString& tip)
 
 QSize SegmentedControl::sizeHint() const
 {
-    return QSize(kSegmentWidth * segmentCount() + 1, kHeight);
+    return QSize(static_cast<int>(std::ceil(m_lefts.back())) + 1, kHeight);
 }
 
 QRectF SegmentedControl::segmentRect(int index) const
 {
-    return QRectF(0.5 + index * kSegmentWidth, 0.5, kSegmentWidth, kHeight - 1);
+    return QRectF(m_lefts[index], 0.5, m_lefts[index + 1] - m_lefts[index], kHeight - 1);
 }
 
 int SegmentedControl::segmentAt(const QPoint& point) const
@@ -61,7 +87,7 @@ void SegmentedControl::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF outline(0.5, 0.5, kSegmentWidth * segmentCount(), kHeight - 1);
+    const QRectF outline(0.5, 0.5, m_lefts.back() - 0.5, kHeight - 1);
     QPainterPath shape;
     shape.addRoundedRect(outline, kRadius, kRadius);
 
@@ -79,7 +105,10 @@ void SegmentedControl::paintEvent(QPaintEvent*)
         const double x = segmentRect(i).left();
         p.drawLine(QPointF(x, outline.top() + 3), QPointF(x, outline.bottom() - 3));
     }
-    for (int i = 0; i < segmentCount(); ++i) {
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    for (int i = 0; i < m_labels.size(); ++i)
+        p.drawText(segmentRect(i), Qt::AlignCenter, m_labels[i]);
+    for (int i = 0; m_labels.isEmpty() && i < segmentCount(); ++i) {
         const QRectF cell = segmentRect(i);
         const QRect iconRect(qRound(cell.center().x() - kIconSize / 2.0),
                              qRound(cell.center().y() - kIconSize / 2.0), kIconSize, kIconSize);

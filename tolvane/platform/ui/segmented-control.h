@@ -4,8 +4,9 @@
 #include <QList>
 #include <QWidget>
 
-/// A select-one row of image segments, as a compact control (the view-mode switch of a
-/// pane header). Exactly one segment is selected once one has been chosen. Main thread.
+/// A select-one row of image or text segments, as a compact control (the view-mode switch
+/// of a pane header, the Peek style bar). Exactly one segment is selected once one has
+/// been chosen. Main thread.
 class SegmentedControl final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(SegmentedControl)
@@ -13,6 +14,13 @@ class SegmentedControl final : public QWidget {
 public:
     /// One segment per image, in order; none selected.
     explicit SegmentedControl(const QList<QIcon>& images, QWidget* parent = nullptr);
+    /// One segment per label, in order, each as wide as its label in `font` needs; none selected.
+    SegmentedControl(const QStringList& labels, const QFont& font, QWidget* parent = nullptr);
+
+    /// The label of a text segment (empty for image segments).
+    QString segmentLabel(int index) const;
+    /// The rectangle of a segment in the control's coordinates.
+    QRectF segmentRect(int index) const;
 
     int segmentCount() const { return static_cast<int>(m_images.size()); }
     /// The selected segment, or -1.
@@ -36,10 +44,11 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    QRectF segmentRect(int index) const;
     int segmentAt(const QPoint& point) const;
 
     QList<QIcon> m_images;
+    QStringList m_labels;
+    QList<double> m_lefts; // each segment's left edge, then the right edge of the last
     QList<QString> m_tips;
     int m_selected = -1;
 };
