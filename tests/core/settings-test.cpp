@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -183,6 +184,29 @@ TEST(Settings, LiveChangesAreWrittenOverWhatOthersSaved)
     ASSERT_TRUE(settingsSave(*Settings::change([](TolvaneSettings& s) { s.showHidden = false; })));
     wanted.showHidden = false;
     EXPECT_EQ(settingsLoad(), wanted);
+}
+
+TEST(Settings, ReloadTakesInWhatOthersSavedAndKeepsWhatIsUnsavedHere)
+{
+    TestTree tree;
+    tree.write(".tolvane/settings.toml", "sort_by = date\n");
+    ASSERT_EQ(Settings::current()->sortBy, "date");
+    Settings::change([](TolvaneSettings& s) { s.showHidden = true; }); // not saved yet
+    tree.write(".tolvane/settings.toml", "sort_by = kind\ninfo_folder-size = false\n");
+    TolvaneSettings wanted;
+    wanted.showHidden = true;
+    wanted.sortBy = "kind";
+    wanted.infoOn = {{"folder-size", false}};
+    EXPECT_EQ(*Settings::reload(), wanted);
+    EXPECT_EQ(*Settings::current(), wanted);
+    ASSERT_TRUE(settingsSave(*Settings::current()));
+    EXPECT_EQ(settingsLoad(), wanted);
+
+    // A file that cannot be read, or none, changes nothing.
+    tree.write(".tolvane/settings.toml", "# Caf\xE9\nsort_by = name\n");
+    EXPECT_EQ(*Settings::reload(), wanted);
+    ::unlink(tree.path(".tolvane/settings.toml").c_str());
+    EXPECT_EQ(*Settings::reload(), wanted);
 }
 
 TEST(Settings, AFileThatCannotBeReadIsNeverReplaced)

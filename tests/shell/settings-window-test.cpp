@@ -184,6 +184,20 @@ TEST_F(SettingsWindowTest, ShowingAgainKeepsTheWindowAndShowsChangesMadeElsewher
     EXPECT_EQ(settingsLoad().sortBy, "name");
 }
 
+TEST_F(SettingsWindowTest, ASwitchSavedFromTheCommandLineShowsAtTheNextShow)
+{
+    const InfoModule* module = InfoModules::all().front();
+    ASSERT_TRUE(box(module->title().c_str())->isChecked());
+    int status = -1;
+    runTolvane({"infos", "off", module->key()}, &status);
+    ASSERT_EQ(status, 0);
+    const std::int64_t generation = window->scanGeneration();
+    SettingsWindow::show();
+    EXPECT_FALSE(box(module->title().c_str())->isChecked());
+    EXPECT_FALSE(Settings::current()->infoModuleOn(module->key()));
+    EXPECT_EQ(window->scanGeneration() - generation, 1) << "the windows follow";
+}
+
 TEST_F(SettingsWindowTest, RevealConfigFolderOpensTheSettingsFolder)
 {
     const QString here = QDir::currentPath();

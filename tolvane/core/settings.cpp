@@ -212,4 +212,21 @@ std::shared_ptr<const TolvaneSettings> change(const std::function<void(TolvaneSe
     return record;
 }
 
+std::shared_ptr<const TolvaneSettings> reload()
+{
+    const std::shared_ptr<const TolvaneSettings> now = current();
+    const auto text = fileReadAll(settingsPath());
+    if (!text || !textIsValidUtf8(*text))
+        return now;
+    auto fresh = std::make_shared<const TolvaneSettings>(settingsParse(*text));
+    std::lock_guard lock(live().mutex);
+    // What differs between the live record and the one last loaded or saved is this
+    // process's own change, still to be saved: it stays on top of what the file says.
+    TolvaneSettings merged = *fresh;
+    mergeChanges(merged, *live().saved, *live().record);
+    live().saved = std::move(fresh);
+    live().record = std::make_shared<const TolvaneSettings>(std::move(merged));
+    return live().record;
+}
+
 } // namespace Settings

@@ -68,4 +68,9 @@ std::shared_ptr<const TolvaneSettings> current();
 /// change call `settingsSave` with it.
 std::shared_ptr<const TolvaneSettings> change(const std::function<void(TolvaneSettings&)>& edit);
 
+/// Takes in what the settings file says now (changes another process saved meanwhile),
+/// keeping every field this process changed and has not saved yet. A file that is
+/// missing or cannot be read changes nothing. Returns the live record. Main thread.
+std::shared_ptr<const TolvaneSettings> reload();
+
 } // namespace Settings

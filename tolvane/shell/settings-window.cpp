@@ -11,6 +11,7 @@
 #include "tolvane/platform/ui/ui-style.h"
 #include "tolvane/platform/ui/ui-window.h"
 #include "tolvane/platform/ui/ui-workspace.h"
+#include "tolvane/shell/app-delegate.h"
 #include "tolvane/shell/browser-frame.h"
 #include "tolvane/shell/favorites-manager.h"
 #include "tolvane/shell/menus/closure-target.h"
@@ -227,6 +228,11 @@ namespace SettingsWindow {
 
 void show()
 {
+    // A change saved by another process meanwhile (`tolvane infos …`, an edit by hand)
+    // shows here and in every window.
+    const std::shared_ptr<const TolvaneSettings> before = Settings::current();
+    if (*Settings::reload() != *before)
+        tolvaneRefreshAll();
     State& s = state();
     if (!s.window) {
         s.window = settingsWindowBuild();

@@ -8,13 +8,14 @@ class QWidget;
 /// the live settings record, and buttons that open the favorites manager and the
 /// configuration folder. Every change applies at once: the control's one field is set,
 /// the whole record saved and every browser window refreshed; there is no OK or Cancel.
-/// The window is built once and kept; each time it is shown again its controls take the
-/// values the settings have then (a menu item may have changed one meanwhile). Main
-/// thread.
+/// The window is built once and kept; each time it is shown its controls take the values
+/// the settings have then (a menu item, or another process, may have changed one
+/// meanwhile). Main thread.
 namespace SettingsWindow {
 
-/// Builds the window on first use, shows the current settings in it and brings it to the
-/// front as the active window.
+/// Takes in what the settings file says now (refreshing every browser window when that
+/// changes a setting), builds the window on first use, shows the current settings in it
+/// and brings it to the front as the active window.
 void show();
 
 /// The window, none before the first `show`. Closing it only hides it.
