@@ -235,8 +235,10 @@ TEST_F(FavoritesManagerTest, BothMenuEntriesShowTheOneWindowKeptAcrossClosing)
     ASSERT_NE(shown, nullptr);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_EQ(shown->windowTitle(), QStringLiteral("Manage Favorites"));
-    shown->close();
-    EXPECT_FALSE(shown->isVisible());
+    shown->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+    QTest::keyClick(shown, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_FALSE(shown->isVisible()) << "Ctrl+W closes it";
 
     // A hand edit shows at the next opening.
     tree.write(".tolvane/pinned.toml", "[[section]]\ntitle = \"New\"\n");

@@ -1,7 +1,10 @@
 #include "tolvane/platform/ui/ui-window.h"
 
+#include "tolvane/platform/ui/ui-menu.h"
+
 #include <QGuiApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QWidget>
 
 QWidget* uiWindowMake(const QString& title, QSize contentSize, bool resizable)
@@ -18,6 +21,10 @@ QWidget* uiWindowMake(const QString& title, QSize contentSize, bool resizable)
         frame.moveCenter(screen->availableGeometry().center());
         window->move(frame.topLeft());
     }
+    // The main menu lives in the browser windows' menu bars, so its Close Window does not
+    // reach this window: it answers the same key itself.
+    auto* close = new QShortcut(uiKeyEquivalent(uiCommand, Qt::Key_W), window);
+    QObject::connect(close, &QShortcut::activated, window, &QWidget::close);
     return window;
 }
 
