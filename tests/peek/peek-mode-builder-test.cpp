@@ -5,6 +5,7 @@
 
 #include "tests/support/gui-test.h"
 
+#include <QPointer>
 #include <QScrollArea>
 
 namespace {
@@ -36,14 +37,24 @@ TEST_F(PeekModeBuilderTest, PeekModeShowsTheFirstThousandItemsOfThePanesFolder)
     EXPECT_EQ(view->items()[9].name, "f10");
     EXPECT_EQ(view->items().back().name, "f1000");
     EXPECT_EQ(view->folderName(), "big");
-    ASSERT_TRUE(GUI_WAIT_FOR(view->renderCount() == 1, 2000));
+}
+
+TEST_F(PeekModeBuilderTest, EachSwitchToPeekMakesANewRenderedView)
+{
+    tree.write("small/a.txt", "");
+    tree.mkdir("small/b");
+    const TolvaneWindowPtr window = openWindow(tree.path("small"), ViewMode::peek);
+    QPointer<PeekModeView> first = peekViewOf(*window);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(GUI_WAIT_FOR(first->renderCount() == 1, 2000));
+    EXPECT_EQ(first->items().size(), 2u);
 
     // Another mode and back makes a new view; nothing of the old one is reused.
     window->switchMode(ViewMode::list);
     settle();
-    EXPECT_EQ(peekViewOf(*window), nullptr);
+    EXPECT_TRUE(first.isNull());
     window->switchMode(ViewMode::peek);
     settle();
     ASSERT_NE(peekViewOf(*window), nullptr);
-    EXPECT_EQ(peekViewOf(*window)->renderCount(), 1);
+    EXPECT_TRUE(GUI_WAIT_FOR(peekViewOf(*window)->renderCount() == 1, 2000));
 }

@@ -5,11 +5,29 @@
 
 namespace {
 
-int rowsOf(std::size_t count, int columns)
-{
-    return static_cast<int>((count + static_cast<std::size_t>(columns) - 1) /
-                            static_cast<std::size_t>(columns));
-}
+/// A grid of cells on a pitch of `pitchX` × `pitchY` with a margin of `margin` at its
+/// left and top and below its last row: as many columns as fit in `width`, at least one.
+struct GridRule {
+    int margin;
+    int pitchX;
+    int pitchY;
+
+    int columns(int width) const { return std::max(1, (width - margin) / pitchX); }
+    int height(std::size_t count, int columns) const
+    {
+        const auto cols = static_cast<std::size_t>(columns);
+        return static_cast<int>((count + cols - 1) / cols) * pitchY + margin;
+    }
+    QPoint origin(std::size_t index, int columns) const
+    {
+        const auto cols = static_cast<std::size_t>(columns);
+        return QPoint(margin + pitchX * static_cast<int>(index % cols),
+                      margin + pitchY * static_cast<int>(index / cols));
+    }
+};
+
+constexpr GridRule kDrillGrid{10, 134, 152};
+constexpr GridRule kTileGrid{12, 144, 162};
 
 } // namespace
 
@@ -30,16 +48,13 @@ PeekButton* peekDrillTile(const LabItem& item, bool selected, std::function<void
 
 QPoint PeekDrillLayout::origin(std::size_t index) const
 {
-    const auto cols = static_cast<std::size_t>(columns);
-    return QPoint(10 + 134 * static_cast<int>(index % cols), 10 + 152 * static_cast<int>(index / cols));
+    return kDrillGrid.origin(index, columns);
 }
 
 PeekDrillLayout PeekDrillLayout::of(std::size_t count, int width)
 {
-    PeekDrillLayout layout;
-    layout.columns = std::max(1, (width - 10) / 134);
-    layout.height = rowsOf(count, layout.columns) * 152 + 10;
-    return layout;
+    const int columns = kDrillGrid.columns(width);
+    return PeekDrillLayout{columns, kDrillGrid.height(count, columns)};
 }
 
 FlippedView* peekDrillGrid(const std::vector<LabItem>& items, int width,
@@ -70,16 +85,13 @@ PeekButton* peekTile(const LabItem& item, PeekTiles& tiles, PeekTileAction actio
 
 QPoint PeekTileLayout::origin(std::size_t index) const
 {
-    const auto cols = static_cast<std::size_t>(columns);
-    return QPoint(12 + 144 * static_cast<int>(index % cols), 12 + 162 * static_cast<int>(index / cols));
+    return kTileGrid.origin(index, columns);
 }
 
 PeekTileLayout PeekTileLayout::of(std::size_t count, int width)
 {
-    PeekTileLayout layout;
-    layout.columns = std::max(1, (width - 12) / 144);
-    layout.height = 162 * rowsOf(count, layout.columns) + 12;
-    return layout;
+    const int columns = kTileGrid.columns(width);
+    return PeekTileLayout{columns, kTileGrid.height(count, columns)};
 }
 
 FlippedView* peekTileGrid(const std::vector<LabItem>& items, int width, PeekTiles& tiles,
