@@ -399,13 +399,20 @@ TEST_F(IconView, TileIconsNamesAndThumbnails)
     EXPECT_EQ(cell.icon().toImage().pixelColor(cell.icon().width() / 2, cell.icon().height() / 2),
               QColor(Qt::red));
 
-    const std::string other = tree.path("other.png");
-    ASSERT_TRUE(picture.save(QString::fromStdString(other)));
+    // A tile reused before its wait is over asks for nothing: another tile's answer comes,
+    // the passed-by file is never decoded, and the reused tile keeps its new icon.
+    const std::string passed = tree.path("passed.png");
+    const std::string third = tree.path("third.png");
+    ASSERT_TRUE(picture.save(QString::fromStdString(passed)));
+    ASSERT_TRUE(picture.save(QString::fromStdString(third)));
     IconCell reused;
-    reused.configure(fileNode(other), true, 40);
+    reused.configure(fileNode(passed), true, 40);
     reused.configure(Scanner::scan(tree.path("beta"), 0), false, 40);
     const qint64 folder = reused.icon().cacheKey();
-    EXPECT_TRUE(GUI_WAIT_FOR(iconThumbCached(other, 40).has_value(), 5000));
+    IconCell later;
+    later.configure(fileNode(third), true, 40);
+    EXPECT_TRUE(GUI_WAIT_FOR(iconThumbCached(third, 40).has_value(), 5000));
     settle();
+    EXPECT_FALSE(iconThumbCached(passed, 40).has_value());
     EXPECT_EQ(reused.icon().cacheKey(), folder);
 }

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
 
 namespace {
 
@@ -42,7 +43,12 @@ const IconKinds::Registrar s_registrar(
 
 } // namespace
 
-IconCell::IconCell() = default;
+IconCell::IconCell() : m_thumbTimer(new QTimer(this))
+{
+    m_thumbTimer->setSingleShot(true);
+    m_thumbTimer->setInterval(thumbDelayMs);
+    connect(m_thumbTimer, &QTimer::timeout, this, &IconCell::requestThumb);
+}
 
 IconCell::~IconCell() = default;
 
@@ -55,14 +61,29 @@ void IconCell::configure(const DirNodePtr& node, bool thumbs, double iconSize)
     m_linesWidth = -1;
     fillInfo();
     m_icon = node->hue ? tintedIconCached(node->path, *node->hue, 48) : fileIcon(node->path, iconSize);
-    if (thumbs && !node->isDir)
-        iconThumbFor(
-            this, [this] { return m_nodePath; }, m_nodePath, iconSize,
-            [this](const std::string&, const QPixmap& image) {
-                m_icon = image;
-                update();
-            });
+    m_thumbTimer->stop();
+    if (thumbs && !node->isDir) {
+        if (const std::optional<QPixmap> cached = iconThumbCached(m_nodePath, iconSize))
+            m_icon = *cached;
+        else
+            m_thumbTimer->start();
+    }
     update();
+}
+
+void IconCell::requestThumb()
+{
+    iconThumbFor(
+        this, [this] { return m_nodePath; }, m_nodePath, m_iconSize,
+        [this](const std::string&, const QPixmap& image) {
+            m_icon = image;
+            update();
+        });
+}
+
+void IconCell::prepareForReuse()
+{
+    m_thumbTimer->stop();
 }
 
 void IconCell::fillInfo()

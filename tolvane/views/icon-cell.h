@@ -16,6 +16,8 @@
 /// starts 4 below it; the info line 34 below it; the bar 38 below it, 10 in from each
 /// side and 4 high, the two texts 3 under the bar. A selected tile sits on a rounded box
 /// of the accent colour. Main thread.
+class QTimer;
+
 class IconCell final : public CollectionCell {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(IconCell)
@@ -26,8 +28,10 @@ public:
 
     /// Shows `node`: every text, the icon and the info area are set again. A node with a
     /// hue (a favorite) shows its tinted icon made at 48; others the file's icon at
-    /// `iconSize`. With `thumbs`, a file asks for its thumbnail at `iconSize`, which
-    /// replaces the icon when it arrives while the tile still shows that file.
+    /// `iconSize`. With `thumbs`, a file shows its cached thumbnail at once, else asks for
+    /// it once the tile has stayed on screen for `thumbDelayMs` (tiles a fast scroll
+    /// passes by decode nothing); it replaces the icon when it arrives while the tile
+    /// still shows that file.
     void configure(const DirNodePtr& node, bool thumbs, double iconSize);
     /// Refills the info area from the node: the first fraction and the first pair of the
     /// enabled info modules (none for a section header), else the info line.
@@ -48,14 +52,20 @@ public:
     /// The name's lines as drawn in a tile `width` wide.
     QStringList nameLines(double width) const;
 
+    /// How long a tile waits on screen before it asks for its thumbnail.
+    static constexpr int thumbDelayMs = 60;
+
     void paint(QPainter& painter, const QRect& rect) const override;
     void refresh() override;
     /// Selects this tile alone, then gives the item menu of its path.
     QMenu* contextMenu(QWidget* parent) override;
     /// `iconOpen` of its path.
     void activated(Qt::KeyboardModifiers modifiers) override;
+    void prepareForReuse() override;
 
 private:
+    void requestThumb();
+
     DirNodePtr m_node;
     std::string m_nodePath;
     QString m_name;
@@ -64,6 +74,7 @@ private:
     QString m_info;
     std::optional<double> m_fraction;
     std::optional<InfoPair> m_pair;
+    QTimer* m_thumbTimer = nullptr;
     mutable QStringList m_lines;
     mutable double m_linesWidth = -1;
 };
