@@ -9,15 +9,28 @@
 //                                           subfolders arrive and the list is scrolled
 //     tolvane-views-bench thumbs FOLDER     thumbnails of every image in FOLDER asked for
 //                                           a screenful at a time, as a fast scroll does
+//     tolvane-views-bench icon FOLDER       the same navigation in icon mode: tiles on
+//                                           screen, the layout of all sections, scrolling
+//                                           to the end and back, widgets and cells made
+//     tolvane-views-bench iconthumbs FOLDER the computer root with FOLDER as the Downloads
+//                                           card: previews decoded at the top, after a jump
+//                                           to the middle and after a fast scroll on
+//     tolvane-views-bench iconsizes FOLDER  the stall while FOLDER's subfolder sizes arrive
+//                                           under the icon view, scrolled through slowly
 
 #include "bench/stall-meter.h"
+#include "tolvane/core/computer-root.h"
 #include "tolvane/core/folder-sizes.h"
 #include "tolvane/core/icons/icon-thumb.h"
 #include "tolvane/core/scanner.h"
 #include "tolvane/platform/ui/ui-app.h"
 #include "tolvane/shell/tolvane-window.h"
+#include "tolvane/views/icon-cell.h"
+#include "tolvane/views/icon-source-retainer.h"
+#include "tolvane/views/icon-source.h"
 #include "tolvane/views/list-source.h"
 #include "tolvane/views/list-view.h"
+#include "tolvane/views/tolvane-collection-view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -28,8 +41,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fstream>
 #include <malloc.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -71,21 +86,21 @@ TolvaneOutlineView* listOf(const TolvaneWindow& pane)
     return pane.contentBox()->findChild<TolvaneOutlineView*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-/// Scrolls `outline` a page at a time to its end, one step per turn of the event loop,
-/// painting each step; returns the milliseconds it took.
-double scrollToEnd(TolvaneOutlineView& outline, int stepDelayMs = 0)
+/// Scrolls `outline` a page at a time to its end (or, `up`, from its end to its top), one
+/// step per turn of the event loop, painting each step; returns the milliseconds it took.
+double scrollToEnd(QAbstractScrollArea& outline, int stepDelayMs = 0, bool up = false)
 {
     QScrollBar* bar = outline.verticalScrollBar();
-    bar->setValue(0);
+    bar->setValue(up ? bar->maximum() : 0);
     QElapsedTimer clock;
     clock.start();
     bool done = false;
     std::function<void()> step = [&] {
-        if (bar->value() >= bar->maximum()) {
+        if (up ? bar->value() <= 0 : bar->value() >= bar->maximum()) {
             done = true;
             return;
         }
-        bar->setValue(bar->value() + bar->pageStep());
+        bar->setValue(bar->value() + (up ? -bar->pageStep() : bar->pageStep()));
         outline.viewport()->repaint();
         QTimer::singleShot(stepDelayMs, step);
     };
@@ -252,12 +267,189 @@ int benchThumbs(const std::string& folder)
     return 0;
 }
 
+TolvaneCollectionView* iconOf(const TolvaneWindow& pane)
+{
+    return pane.contentBox()->findChild<TolvaneCollectionView*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+/// Waits until `view` has been painted.
+void waitPainted(QAbstractScrollArea& view)
+{
+    PaintWatch watch;
+    view.viewport()->installEventFilter(&watch);
+    view.viewport()->update();
+    runUntil([&] { return watch.painted; });
+    view.viewport()->removeEventFilter(&watch);
+}
+
+/// A window on `rootNode` in icon mode, its view painted.
+TolvaneWindowPtr openIconWindow(DirNodePtr rootNode, bool isComputerRoot)
+{
+    TolvaneWindowPtr window = TolvaneWindow::create(std::move(rootNode), isComputerRoot);
+    window->makeKeyAndOrderFront();
+    window->setupSplitView();
+    window->switchMode(ViewMode::icon);
+    runUntil([&] { return iconOf(*window) != nullptr; });
+    waitPainted(*iconOf(*window));
+    return window;
+}
+
+int benchIcon(const std::string& home, const std::string& folder)
+{
+    TolvaneWindowPtr window = openIconWindow(Scanner::scan(home, 1), false);
+    StallMeter meter;
+    meter.start();
+    QElapsedTimer clock;
+    clock.start();
+    window->navigateLocal(folder);
+    runUntil([&] {
+        const TolvaneCollectionView* view = iconOf(*window);
+        const IconSource* source = view ? IconSourceRetainer::sourceOf(view) : nullptr;
+        return !window->scanPendingGen() && source && source->rootNode()->path == folder;
+    });
+    TolvaneCollectionView* view = iconOf(*window);
+    waitPainted(*view);
+    const double shownMs = since(clock);
+    const double landStall = meter.stopMilliseconds();
+    std::size_t items = 0;
+    for (const IconSec& sec : IconSourceRetainer::sourceOf(view)->secs())
+        items += sec.nodes.size();
+
+    // Every section laid out again, as a change of width does.
+    clock.restart();
+    view->invalidateLayout();
+    const double layoutMs = since(clock);
+
+    meter.start();
+    const double downMs = scrollToEnd(*view);
+    const double upMs = scrollToEnd(*view, 0, true);
+    const double scrollStall = meter.stopMilliseconds();
+    const auto widgets = view->findChildren<QWidget*>().size();
+    const auto cells = view->findChildren<CollectionCell*>().size();
+    std::printf(
+        "items=%zu shown_ms=%.1f land_stall_ms=%.1f layout_ms=%.2f scroll_ms=%.0f scroll_stall_ms=%.1f "
+        "widgets=%lld cells=%lld\n",
+        items, shownMs, landStall, layoutMs, downMs + upMs, scrollStall, static_cast<long long>(widgets),
+        static_cast<long long>(cells));
+    return 0;
+}
+
+/// The tiles of `view` on screen that show a file, and how many of them show its preview.
+std::pair<int, int> previewsShown(const CollectionView& view)
+{
+    int files = 0;
+    int previews = 0;
+    for (CollectionCell* cell : view.visibleCells())
+        if (const auto* tile = dynamic_cast<const IconCell*>(cell);
+            tile && tile->node() && !tile->node()->isDir) {
+            ++files;
+            const std::optional<QPixmap> thumb = iconThumbCached(tile->nodePath(), tile->iconSize());
+            previews += thumb && thumb->cacheKey() == tile->icon().cacheKey();
+        }
+    return {files, previews};
+}
+
+int benchIconThumbs(const std::string& home, const std::string& folder)
+{
+    std::vector<std::string> images;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (entry->d_name[0] != '.')
+                images.push_back(folder + "/" + entry->d_name);
+        ::closedir(dir);
+    }
+    // The photos are the Downloads folder, shown as a card with previews.
+    ::mkdir((home + "/.config").c_str(), 0700);
+    std::ofstream(home + "/.config/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"" << folder << "\"\n";
+    const auto decoded = [&] {
+        int count = 0;
+        for (const std::string& image : images)
+            count += iconThumbCached(image, 48).has_value();
+        return count;
+    };
+    TolvaneWindowPtr window = openIconWindow(ComputerRoot::build(), true);
+    TolvaneCollectionView* view = iconOf(*window);
+    runUntil(
+        [&] {
+            const auto [files, previews] = previewsShown(*view);
+            return files > 0 && previews == files;
+        },
+        30000);
+    const int top = decoded();
+
+    // A jump to the middle: its previews come first.
+    QScrollBar* bar = view->verticalScrollBar();
+    StallMeter meter;
+    meter.start();
+    QElapsedTimer clock;
+    clock.start();
+    bar->setValue(bar->maximum() / 2);
+    runUntil(
+        [&] {
+            const auto [files, previews] = previewsShown(*view);
+            return files > 0 && previews == files;
+        },
+        30000);
+    const double middleMs = since(clock);
+    const int middle = decoded();
+    const int shown = previewsShown(*view).first;
+
+    // Twenty pages on, one every 16 ms, then a pause: only the screen it stops at decodes.
+    for (int page = 0; page < 20; ++page) {
+        bar->setValue(bar->value() + bar->pageStep());
+        view->viewport()->repaint();
+        QElapsedTimer step;
+        step.start();
+        runUntil([&] { return step.elapsed() >= 16; });
+    }
+    runUntil(
+        [&] {
+            const auto [files, previews] = previewsShown(*view);
+            return files > 0 && previews == files;
+        },
+        30000);
+    const double stall = meter.stopMilliseconds();
+    std::printf("images=%zu shown=%d top_decoded=%d middle_decoded=%d after_scroll_decoded=%d middle_ms=%.0f "
+                "thumbs_stall_ms=%.1f\n",
+                images.size(), shown, top, middle - top, decoded() - middle, middleMs, stall);
+    return 0;
+}
+
+int benchIconSizes(const std::string& folder)
+{
+    TolvaneWindowPtr window = openIconWindow(Scanner::scan(folder, 1), false);
+    TolvaneCollectionView* view = iconOf(*window);
+    std::vector<std::string> folders;
+    for (const DirNodePtr& child : IconSourceRetainer::sourceOf(view)->rootNode()->children)
+        if (child->isDir)
+            folders.push_back(child->path);
+    // Sizes are asked for as tiles show their info lines; scroll through slowly meanwhile.
+    StallMeter meter;
+    meter.start();
+    QElapsedTimer clock;
+    clock.start();
+    std::size_t known = 0;
+    while (clock.elapsed() < 120000) {
+        scrollToEnd(*view, 16);
+        known = 0;
+        for (const std::string& path : folders)
+            known += FolderSizes::size(path).has_value();
+        if (known == folders.size())
+            break;
+    }
+    const double allMs = since(clock);
+    std::printf("folders=%zu known=%zu all_known_ms=%.0f sizes_stall_ms=%.1f\n", folders.size(), known, allMs,
+                meter.stopMilliseconds());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: tolvane-views-bench navigate|sizes|thumbs FOLDER\n");
+        std::fprintf(stderr,
+                     "usage: tolvane-views-bench navigate|sizes|thumbs|icon|iconthumbs|iconsizes FOLDER\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -276,9 +468,12 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     uiAppSetup();
-    const int status = mode == "navigate" ? benchNavigate(home, folder)
-                       : mode == "sizes"  ? benchSizes(home, folder)
-                                          : benchThumbs(folder);
+    const int status = mode == "navigate"     ? benchNavigate(home, folder)
+                       : mode == "sizes"      ? benchSizes(home, folder)
+                       : mode == "icon"       ? benchIcon(home, folder)
+                       : mode == "iconthumbs" ? benchIconThumbs(home, folder)
+                       : mode == "iconsizes"  ? benchIconSizes(folder)
+                                              : benchThumbs(folder);
     uiAppTeardown();
     std::string remove = "rm -rf '" + home + "'";
     return std::system(remove.c_str()) == 0 ? status : 1;

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The list view of a pane and the thumbnail service, offscreen, each set against a peer
+"""The list and icon views of a pane and the thumbnail service, offscreen, each set against a peer
 tool doing the same file-system work in the same run:
 
 - a flat folder of 100,000 files: time from navigation to the rows on screen (against
@@ -78,3 +78,28 @@ with tempfile.TemporaryDirectory() as out:
 print(f"thumbnails of {int(thumbs['images'])} images: all answered after {thumbs['all_ms']:.0f} ms, "
       f"{thumbs['per_image_ms']:.3f} ms per image (mogrify {peer_ms:.3f} ms per image, ratio "
       f"{thumbs['per_image_ms'] / peer_ms:.2f}x), longest stall {thumbs['thumbs_stall_ms']:.1f} ms")
+
+# The icon view on the same fixtures, against the list view of the same run.
+icon, all_icon = bench("icon", flat)
+icon_worst = max(r["scroll_stall_ms"] for r in all_icon)
+print(f"icon view of {int(icon['items'])} items: on screen {icon['shown_ms']:.0f} ms after navigating "
+      f"(list view {nav['shown_ms']:.0f} ms, ratio {icon['shown_ms'] / nav['shown_ms']:.2f}x; ls -l ratio "
+      f"{icon['shown_ms'] / (ls_seconds * 1000):.2f}x); layout of all sections {icon['layout_ms']:.2f} ms "
+      f"(goal <= 30 ms); longest stall: landing {icon['land_stall_ms']:.1f} ms, scrolling page by page "
+      f"to the end and back {icon['scroll_stall_ms']:.1f} ms ({icon['scroll_ms'] / 1000:.1f} s), worst of "
+      f"all runs {icon_worst:.1f} ms (goal <= 16 ms); {int(icon['widgets'])} widgets and "
+      f"{int(icon['cells'])} tile cells in the view")
+
+icon_sizes, _ = bench("iconsizes", tree)
+print(f"icon view while {int(icon_sizes['folders'])} folder sizes arrive: all known after "
+      f"{icon_sizes['all_known_ms']:.0f} ms (du -s ratio {icon_sizes['all_known_ms'] / (du_seconds * 1000):.2f}x), "
+      f"longest stall {icon_sizes['sizes_stall_ms']:.1f} ms (goal <= 16 ms)")
+
+previews, _ = bench("iconthumbs", images)
+print(f"icon view of {int(previews['images'])} photos with previews: {int(previews['top_decoded'])} decoded for "
+      f"the first screen, {int(previews['middle_decoded'])} more after a jump to the middle, whose "
+      f"{int(previews['shown'])} previews were all shown after {previews['middle_ms']:.0f} ms (mogrify "
+      f"{previews['shown'] * peer_ms:.0f} ms for as many, ratio "
+      f"{previews['middle_ms'] / max(previews['shown'] * peer_ms, 1e-9):.2f}x), "
+      f"{int(previews['after_scroll_decoded'])} more after a fast scroll of 20 pages; longest stall "
+      f"{previews['thumbs_stall_ms']:.1f} ms")

@@ -40,6 +40,7 @@ public:
     const std::string& nodePath() const { return m_nodePath; }
     const DirNodePtr& node() const { return m_node; }
     const QPixmap& icon() const { return m_icon; }
+    double iconSize() const { return m_iconSize; }
     const QString& name() const { return m_name; }
     /// The info line shown; empty when hidden.
     const QString& infoText() const { return m_info; }
