@@ -4,13 +4,22 @@
 #include "tolvane/platform/ui/symbol-image.h"
 #include "tolvane/platform/ui/ui-label.h"
 #include "tolvane/platform/ui/ui-style.h"
+#include "tolvane/shell/drop-overlay.h"
 #include "tolvane/shell/jack-view.h"
+#include "tolvane/shell/pane-view.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
+#include <algorithm>
+#include <cmath>
 
 namespace {
+
+/// A press becomes a drag once the pointer has moved further than this.
+constexpr double kDragThreshold = 6;
 
 /// A borderless button showing a symbol, its tip as tool tip and as image description.
 QToolButton* tool(QWidget* parent, const QIcon& image, const QString& tip)
@@ -81,6 +90,11 @@ PaneHeader::PaneHeader(const TolvaneWindowPtr& host, TolvaneWindow* owner, QWidg
     m_label->setTextColor(uiSecondaryLabelColor());
 }
 
+PaneHeader::~PaneHeader()
+{
+    endDrag();
+}
+
 void PaneHeader::showMode(ViewMode mode)
 {
     m_seg->setSelectedSegment(viewModeSegment(mode));
@@ -132,4 +146,79 @@ void PaneHeader::paintEvent(QPaintEvent*)
         painter.fillRect(rect(), m_tint);
     // A hairline under the header separates it from the pane's content.
     painter.fillRect(QRect(0, height - 1, width(), 1), uiSeparatorColor());
+}
+
+void PaneHeader::mousePressEvent(QMouseEvent* event)
+{
+    // The press has made the pane active already; it goes no further.
+    m_dragFrom = event->globalPosition();
+    m_dragging = false;
+    event->accept();
+}
+
+void PaneHeader::mouseMoveEvent(QMouseEvent* event)
+{
+    const TolvaneWindowPtr owner = m_owner.lock();
+    const TolvaneWindowPtr pane = m_host.lock();
+    if (!m_dragFrom || owner == nullptr || pane == nullptr || owner->dropOverlay() == nullptr)
+        return;
+    const std::vector<PaneView*> views = owner->paneViews();
+    if (std::find(views.begin(), views.end(), pane->pane()) == views.end())
+        return;
+    if (!m_dragging) {
+        const QPointF moved = event->globalPosition() - *m_dragFrom;
+        if (std::hypot(moved.x(), moved.y()) <= kDragThreshold)
+            return;
+        m_dragging = true;
+        QGuiApplication::setOverrideCursor(Qt::ClosedHandCursor);
+    }
+    owner->dropOverlay()->track(pane->pane(), event->globalPosition());
+}
+
+void PaneHeader::mouseReleaseEvent(QMouseEvent* event)
+{
+    const TolvaneWindowPtr owner = m_owner.lock();
+    const TolvaneWindowPtr pane = m_host.lock();
+    DropOverlay* overlay = owner != nullptr ? owner->dropOverlay() : nullptr;
+    if (m_dragging && pane != nullptr && overlay != nullptr && overlay->target() != nullptr) {
+        // Either pane may have closed during the drag: both must still be panes here.
+        const std::vector<PaneView*> views = owner->paneViews();
+        PaneView* dragged = pane->pane();
+        PaneView* target = overlay->target();
+        const auto holds = [&views](PaneView* view) {
+            return std::find(views.begin(), views.end(), view) != views.end();
+        };
+        if (holds(dragged) && holds(target)) {
+            const DropZone zone = overlay->zone();
+            endDrag();
+            owner->movePane(dragged, target, zone);
+        }
+    }
+    endDrag();
+    event->accept();
+}
+
+void PaneHeader::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        endDrag();
+    QWidget::changeEvent(event);
+}
+
+void PaneHeader::hideEvent(QHideEvent* event)
+{
+    endDrag();
+    QWidget::hideEvent(event);
+}
+
+void PaneHeader::endDrag()
+{
+    m_dragFrom.reset();
+    if (!m_dragging)
+        return;
+    m_dragging = false;
+    QGuiApplication::restoreOverrideCursor();
+    if (const TolvaneWindowPtr owner = m_owner.lock())
+        if (DropOverlay* overlay = owner->dropOverlay())
+            overlay->finish();
 }

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QWidget>
+#include <optional>
 
 class JackView;
 class QToolButton;
@@ -22,6 +23,12 @@ public:
     static constexpr int height = 26;
 
     PaneHeader(const TolvaneWindowPtr& host, TolvaneWindow* owner, QWidget* parent = nullptr);
+    /// A drag under way ends with the header: the cursor comes back and the overlay clears.
+    ~PaneHeader() override;
+
+    /// Whether the header is being dragged to move its pane (the pointer has moved more
+    /// than 6 pixels since the press).
+    bool dragging() const { return m_dragging; }
 
     UiLabel* label() const { return m_label; }
     QToolButton* closeButton() const { return m_close; }
@@ -44,8 +51,19 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    /// The move gesture: a press, then drags that track the drop overlay, and the release
+    /// that moves the pane onto the overlay's target.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    /// A drag ends without a move when the window stops being active or the header hides.
+    void changeEvent(QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    /// Ends the gesture however it ended: the cursor comes back once, the overlay clears.
+    void endDrag();
+
     UiLabel* m_label = nullptr;
     QToolButton* m_close = nullptr;
     SegmentedControl* m_seg = nullptr;
@@ -54,4 +72,7 @@ private:
     std::weak_ptr<TolvaneWindow> m_host;
     std::weak_ptr<TolvaneWindow> m_owner;
     QColor m_tint = Qt::transparent;
+    /// Where the last press on the header was, globally; none while idle.
+    std::optional<QPointF> m_dragFrom;
+    bool m_dragging = false;
 };

@@ -9,6 +9,7 @@
 #include "tolvane/platform/ui/ui-style.h"
 #include "tolvane/shell/browser-frame.h"
 #include "tolvane/shell/cable-overlay.h"
+#include "tolvane/shell/drop-overlay.h"
 #include "tolvane/shell/pane-header.h"
 #include "tolvane/shell/pane-tree.h"
 #include "tolvane/shell/pane-view.h"
@@ -18,6 +19,7 @@
 #include <QSplitter>
 #include <QToolButton>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -48,6 +50,7 @@ void TolvaneWindow::setupSplitView()
 
     // Over the sidebar and the panes; clicks pass through to them.
     m_cableOverlay = new CableOverlay(this, content);
+    m_dropOverlay = new DropOverlay(this, content);
 
     paneInstallTracker();
     setActivePane(this);
@@ -62,6 +65,11 @@ std::vector<PaneView*> TolvaneWindow::paneViews() const
 CableOverlay* TolvaneWindow::cableOverlay() const
 {
     return static_cast<CableOverlay*>(m_cableOverlay.data());
+}
+
+DropOverlay* TolvaneWindow::dropOverlay() const
+{
+    return static_cast<DropOverlay*>(m_dropOverlay.data());
 }
 
 PaneView* TolvaneWindow::paneViewOf(const TolvaneWindow* pane) const
@@ -162,6 +170,38 @@ void TolvaneWindow::detachPane(PaneView* view)
     } else {
         paneEqualize(split);
     }
+}
+
+void TolvaneWindow::movePane(PaneView* dragged, PaneView* target, DropZone zone)
+{
+    if (dragged == nullptr || target == nullptr || dragged == target || m_panes.size() < 2)
+        return;
+    if (zone == DropZone::center) {
+        // Each view takes over the other's place, size and split view.
+        const auto placeholder = std::make_unique<QWidget>();
+        paneReplace(target, placeholder.get(), m_paneContainer);
+        paneReplace(dragged, target, m_paneContainer);
+        paneReplace(placeholder.get(), dragged, m_paneContainer);
+    } else {
+        detachPane(dragged);
+        const bool vertical = zone == DropZone::left || zone == DropZone::right;
+        const bool before = zone == DropZone::left || zone == DropZone::top;
+        auto* split = qobject_cast<QSplitter*>(target->parentWidget());
+        if (split != nullptr && paneSplitIsVertical(split) == vertical) {
+            const int found = split->indexOf(target);
+            split->insertWidget((found < 0 ? 0 : found) + (before ? 0 : 1), dragged);
+        } else {
+            split = paneMakeSplit(vertical);
+            paneReplace(target, split, m_paneContainer);
+            split->addWidget(before ? dragged : target);
+            split->addWidget(before ? target : dragged);
+            target->show();
+        }
+        dragged->show();
+        paneEqualize(split);
+    }
+    setActivePane(dragged->host());
+    linkChrome();
 }
 
 void TolvaneWindow::setActivePane(TolvaneWindow* pane)

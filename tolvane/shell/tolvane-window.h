@@ -15,6 +15,8 @@
 
 class BrowserFrame;
 class CableOverlay;
+class DropOverlay;
+enum class DropZone;
 class PaneView;
 class QColor;
 class QPropertyAnimation;
@@ -162,6 +164,11 @@ public:
     void setActivePane(TolvaneWindow* pane);
     /// Shows the close buttons of the pane headers exactly when there are two panes or more.
     void layoutPanes();
+    /// Moves the pane of `dragged` onto `target`: for the centre the two swap places, for
+    /// an edge the dragged pane docks on that side of the target, in the target's split
+    /// view when it has that orientation, else in a new one, with its dividers evened. The
+    /// moved pane becomes active; its cables stay.
+    void movePane(PaneView* dragged, PaneView* target, DropZone zone);
     /// Menu actions: "Split View Right", "Split View Down", "Close Split".
     void addPane();
     void splitPaneDown();
@@ -215,6 +222,8 @@ public:
     QWidget* paneContainer() const { return m_paneContainer; }
     /// Top-level window only: the overlay that draws the cables over the panes.
     CableOverlay* cableOverlay() const;
+    /// Top-level window only: the overlay of a header drag, above the cable overlay.
+    DropOverlay* dropOverlay() const;
     /// The pane view that shows this pane's content box.
     PaneView* pane() const;
     void setPane(PaneView* view);
@@ -295,6 +304,7 @@ private:
     bool m_linkMirror = false;
     std::weak_ptr<TolvaneWindow> m_driveFollower;
     QPointer<QWidget> m_cableOverlay; // a CableOverlay
+    QPointer<QWidget> m_dropOverlay;  // a DropOverlay
     QPointer<QWidget> m_pane;         // a PaneView
     std::vector<std::string> m_navHistory;
     std::vector<std::string> m_forwardHistory;
