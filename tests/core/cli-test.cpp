@@ -62,10 +62,9 @@ TEST(Search, OutputLinesAndCount)
     int status = -1;
     const std::string out = runTolvane({"search", tree.path("Notes"), "NoTeS"}, &status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(out, "dir   0 B         " + tree.path("Notes") + "\n" +
-                       "file  2 B         " + tree.path("Notes/deep/NOTES.md") + "\n" +
-                       "file  2.0 KB      " + tree.path("Notes/alpha-notes.txt") + "\n" +
-                       "\n3 match(es)\n");
+    EXPECT_EQ(out, "dir   0 B         " + tree.path("Notes") + "\n" + "file  2 B         " +
+                       tree.path("Notes/deep/NOTES.md") + "\n" + "file  2.0 KB      " +
+                       tree.path("Notes/alpha-notes.txt") + "\n" + "\n3 match(es)\n");
 }
 
 TEST(Search, NoMatchAndUsageLines)
@@ -87,23 +86,32 @@ TEST(Search, RawBytesIntoAPipe)
     EXPECT_NE(out.find(tree.path("d/") + name + "\n"), std::string::npos);
 }
 
-TEST(Search, SameMatchesAsAWalkOverTheDeepRead)
+TEST(Search, StreamsTheSameBytesAsAWalkOverTheDeepRead)
 {
+    // Wide and deep enough that the readers run ahead of the printing and the lines go
+    // out in several batches; links back up, a link across, and names that are not UTF-8.
     TestTree tree;
-    for (int i = 0; i < 30; ++i)
-        tree.write("T/dir" + std::to_string(i % 7) + "/sub" + std::to_string(i % 3) + "/item-" +
-                       std::to_string(i) + (i % 2 ? ".txt" : ""),
-                   std::string(static_cast<std::size_t>(i * 100), 'x'));
-    tree.symlink(tree.path("T"), "T/dir1/sub0/loop-item");
+    for (int i = 0; i < 600; ++i)
+        tree.write("T/dir" + std::to_string(i % 37) + "/sub" + std::to_string(i % 5) + "/d" +
+                       std::to_string(i % 3) + "/item-" + std::to_string(i) + (i % 2 ? ".txt" : "") +
+                       (i % 11 == 0 ? "-\xFF\xFEitem" : ""),
+                   std::string(static_cast<std::size_t>(i * 37), 'x'));
+    tree.mkdir("T/empty-item-dir");
+    tree.mkdir("T/bad-\xC3(-item");
+    tree.symlink(tree.path("T"), "T/dir1/sub1/loop-item");
+    tree.symlink("../..", "T/dir4/sub4/up-item");
     tree.symlink(tree.path("T/dir2"), "T/dir3/item-link");
+    tree.symlink(tree.path("nowhere"), "T/dir5/broken-item");
     const DirNodePtr root = Scanner::scan(tree.path("T"), 64);
-    std::vector<DirNodePtr> matches;
-    Filter::walk(root, "item", matches);
-    std::string expected;
-    for (const DirNodePtr& n : matches)
-        expected += std::string(n->isDir ? "dir " : "file") + "  " + textFitColumn(Fmt::human(n->size), 10) +
-                    "  " + n->path + "\n";
-    expected += "\n" + std::to_string(matches.size()) + " match(es)\n";
-    EXPECT_GT(matches.size(), 30u);
-    EXPECT_EQ(runTolvane({"search", tree.path("T"), "ITEM"}), expected);
+    for (const std::string& query : {std::string("item"), std::string("\xFF"), std::string("T")}) {
+        std::vector<DirNodePtr> matches;
+        Filter::walk(root, textLower(query), matches);
+        std::string expected;
+        for (const DirNodePtr& n : matches)
+            expected += std::string(n->isDir ? "dir " : "file") + "  " +
+                        textFitColumn(Fmt::human(n->size), 10) + "  " + n->path + "\n";
+        expected += "\n" + std::to_string(matches.size()) + " match(es)\n";
+        EXPECT_GT(matches.size(), 0u) << query;
+        EXPECT_EQ(runTolvane({"search", tree.path("T"), query}), expected) << query;
+    }
 }

@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -18,91 +18,11 @@ namespace {
 
 constexpr int kSearchDepth = 64;
 
-/// One folder read of the search, run by a worker or, when nobody has taken it yet, by
-/// the thread that needs its result.
-struct Job {
-    std::function<void()> work;
-    std::atomic<bool> claimed{false};
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
+/// How many read but not yet printed entries (match lines and folders still to search)
+/// the workers may keep ahead of the printing: the bound on the search's memory.
+constexpr std::size_t kReadAhead = 1 << 16;
 
-    void runIfUnclaimed()
-    {
-        if (claimed.exchange(true))
-            return;
-        work();
-        std::lock_guard lock(mutex);
-        done = true;
-        finished.notify_all();
-    }
-};
-
-/// A small fork-join pool for the search's folder reads. Workers take the newest job
-/// first, so the read stays close to depth-first and only the folders on the way down
-/// are held in memory. A thread that waits for a job nobody has started runs it itself,
-/// so waiting never deadlocks.
-class JobPool final {
-public:
-    explicit JobPool(unsigned workers)
-    {
-        for (unsigned i = 0; i < workers; ++i)
-            m_threads.emplace_back([this] { workerLoop(); });
-    }
-    ~JobPool()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_wake.notify_all();
-        for (std::thread& t : m_threads)
-            t.join();
-    }
-    JobPool(const JobPool&) = delete;
-    JobPool& operator=(const JobPool&) = delete;
-
-    void submit(const std::shared_ptr<Job>& job)
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stack.push_back(job);
-        }
-        m_wake.notify_one();
-    }
-
-    static void wait(Job& job)
-    {
-        job.runIfUnclaimed();
-        std::unique_lock lock(job.mutex);
-        job.finished.wait(lock, [&] { return job.done; });
-    }
-
-private:
-    void workerLoop()
-    {
-        while (true) {
-            std::shared_ptr<Job> job;
-            {
-                std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [&] { return m_stopping || !m_stack.empty(); });
-                if (m_stack.empty())
-                    return;
-                job = std::move(m_stack.back());
-                m_stack.pop_back();
-            }
-            job->runIfUnclaimed();
-        }
-    }
-
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::vector<std::shared_ptr<Job>> m_stack;
-    bool m_stopping = false;
-    std::vector<std::thread> m_threads;
-};
-
-/// The folders on the way down from the searched folder, shared by the jobs below them.
+/// The folders on the way down from the searched folder, shared by the reads below them.
 struct Ancestors {
     Scanner::FolderId id;
     std::shared_ptr<const Ancestors> up;
@@ -116,71 +36,209 @@ struct Ancestors {
     }
 };
 
-struct Found {
-    std::string lines;
-    std::size_t count = 0;
+struct Folder;
+
+/// One child of a read folder, as far as the output needs it: its line when its name
+/// matches, and its own folder when the search goes on below it.
+struct Entry {
+    std::string line;
+    std::shared_ptr<Folder> below;
 };
 
-struct Search {
-    std::string query; ///< lower-cased
-    bool showHidden = false;
-    JobPool* pool = nullptr;
+/// One folder of the search: read by a worker ahead of the printing or, when nobody has
+/// taken it yet, by the printing thread when it gets there.
+struct Folder {
+    std::string path;
+    int remaining = 0;
+    std::shared_ptr<const Ancestors> ancestors;
+
+    std::atomic<bool> claimed{false};
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::vector<Entry> entries; // in display order; valid once `done`
 };
 
-void appendLine(Found& found, const DirNode& node)
+std::string matchLine(const DirNode& node)
 {
-    found.lines += node.isDir ? "dir " : "file";
-    found.lines += "  ";
-    found.lines += textFitColumn(Fmt::human(node.size), 10);
-    found.lines += "  ";
-    found.lines += cliShow(node.path);
-    found.lines += '\n';
-    ++found.count;
+    std::string line = node.isDir ? "dir " : "file";
+    line += "  ";
+    line += textFitColumn(Fmt::human(node.size), 10);
+    line += "  ";
+    line += cliShow(node.path);
+    line += '\n';
+    return line;
 }
 
-/// The matches below the folder at `path` in the order of a walk over its tree read
-/// `remaining` levels deep: each child, then what lies below it. Only the match lines are
-/// kept; every listing is dropped once its folder is done.
-Found searchFolder(const Search& search, const std::string& path, int remaining,
-                   const std::shared_ptr<const Ancestors>& ancestors)
-{
-    Found found;
-    const Scanner::FolderListing listing = Scanner::readFolder(path, search.showHidden);
-    if (!listing.readable)
-        return found;
-    const std::size_t n = listing.children.size();
-    std::vector<std::shared_ptr<Job>> jobs(n);
-    std::vector<Found> below(n);
-    if (remaining >= 2) {
-        const auto chain = std::make_shared<const Ancestors>(Ancestors{listing.self, ancestors});
-        for (std::size_t i = 0; i < n; ++i) {
-            const DirNode& child = *listing.children[i];
-            if (!child.isDir || Ancestors::contains(chain.get(), listing.ids[i]))
-                continue;
-            auto job = std::make_shared<Job>();
-            job->work = [&search, &slot = below[i], childPath = child.path, remaining, chain] {
-                slot = searchFolder(search, childPath, remaining - 1, chain);
-            };
-            jobs[i] = job;
-        }
-        // Submitted last to first: the workers take the newest job first, so the first
-        // child is read first.
-        for (std::size_t i = n; i-- > 0;)
-            if (jobs[i])
-                search.pool->submit(jobs[i]);
+/// A pool of readers that run ahead of the printing. They take the newest folder first,
+/// so the reads follow the printing's depth-first order, and they pause while
+/// `kReadAhead` entries wait to be printed.
+class Search final {
+public:
+    Search(std::string query, bool showHidden, unsigned workers)
+        : m_query(std::move(query)), m_showHidden(showHidden)
+    {
+        for (unsigned i = 0; i < workers; ++i)
+            m_threads.emplace_back([this] { workerLoop(); });
     }
-    for (std::size_t i = 0; i < n; ++i) {
-        if (Filter::nameMatches(listing.children[i]->name, search.query))
-            appendLine(found, *listing.children[i]);
-        if (jobs[i]) {
-            JobPool::wait(*jobs[i]);
-            found.lines += below[i].lines;
-            found.count += below[i].count;
-            below[i] = {};
+    ~Search()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_threads)
+            t.join();
+    }
+    Search(const Search&) = delete;
+    Search& operator=(const Search&) = delete;
+
+    const std::string& query() const { return m_query; }
+
+    /// Prints the matches below `folder` in walk order: each child, then what lies below it.
+    std::size_t print(Folder& folder)
+    {
+        if (!folder.claimed.exchange(true)) {
+            flushIfStale();
+            read(folder);
+        } else {
+            std::unique_lock lock(folder.mutex);
+            if (!folder.done) {
+                lock.unlock();
+                flushIfStale();
+                lock.lock();
+                folder.finished.wait(lock, [&] { return folder.done; });
+            }
+        }
+        std::size_t count = 0;
+        std::vector<Entry> entries = std::move(folder.entries);
+        for (Entry& entry : entries) {
+            if (!entry.line.empty()) {
+                write(entry.line);
+                ++count;
+                std::string().swap(entry.line);
+            }
+            if (entry.below) {
+                count += print(*entry.below);
+                entry.below.reset();
+            }
+            release(1);
+        }
+        return count;
+    }
+
+    /// Writes one line of output; the lines go out in batches, but never wait long.
+    void write(const std::string& line)
+    {
+        if (m_out.empty())
+            m_pendingSince = std::chrono::steady_clock::now();
+        m_out += line;
+        if (m_out.size() >= (1 << 16))
+            flush();
+    }
+
+    void flush()
+    {
+        if (m_out.empty())
+            return;
+        cliWrite(m_out);
+        cliFlush();
+        m_out.clear();
+    }
+
+private:
+    /// Called before the printing waits on the disk: lines that have waited a moment go out
+    /// first, so output appears as soon as it is known without a write per line.
+    void flushIfStale()
+    {
+        if (!m_out.empty() &&
+            std::chrono::steady_clock::now() - m_pendingSince > std::chrono::milliseconds(2))
+            flush();
+    }
+
+    void read(Folder& folder)
+    {
+        std::vector<Entry> entries;
+        std::vector<std::shared_ptr<Folder>> below;
+        const Scanner::FolderListing listing = Scanner::readFolder(folder.path, m_showHidden);
+        if (listing.readable) {
+            const std::shared_ptr<const Ancestors> chain =
+                folder.remaining >= 2
+                    ? std::make_shared<const Ancestors>(Ancestors{listing.self, folder.ancestors})
+                    : nullptr;
+            for (std::size_t i = 0; i < listing.children.size(); ++i) {
+                const DirNode& child = *listing.children[i];
+                Entry entry;
+                if (Filter::nameMatches(child.name, m_query))
+                    entry.line = matchLine(child);
+                if (chain && child.isDir && !Ancestors::contains(chain.get(), listing.ids[i])) {
+                    entry.below = std::make_shared<Folder>();
+                    entry.below->path = child.path;
+                    entry.below->remaining = folder.remaining - 1;
+                    entry.below->ancestors = chain;
+                    below.push_back(entry.below);
+                }
+                if (!entry.line.empty() || entry.below)
+                    entries.push_back(std::move(entry));
+            }
+        }
+        m_buffered.fetch_add(entries.size(), std::memory_order_relaxed);
+        {
+            std::lock_guard lock(folder.mutex);
+            folder.entries = std::move(entries);
+            folder.done = true;
+        }
+        folder.finished.notify_all();
+        if (!below.empty() && !m_threads.empty()) {
+            // Pushed last to first: the newest is taken first, so the first child is read first.
+            std::lock_guard lock(m_mutex);
+            for (std::size_t i = below.size(); i-- > 0;)
+                m_stack.push_back(std::move(below[i]));
+        }
+        m_wake.notify_all();
+    }
+
+    void release(std::size_t count)
+    {
+        const std::size_t before = m_buffered.fetch_sub(count, std::memory_order_relaxed);
+        if (before >= kReadAhead && before - count < kReadAhead) {
+            std::lock_guard lock(m_mutex); // pairs with the workers' check under the lock
+            m_wake.notify_all();
         }
     }
-    return found;
-}
+
+    void workerLoop()
+    {
+        while (true) {
+            std::shared_ptr<Folder> folder;
+            {
+                std::unique_lock lock(m_mutex);
+                m_wake.wait(lock, [&] {
+                    return m_stopping ||
+                           (!m_stack.empty() && m_buffered.load(std::memory_order_relaxed) < kReadAhead);
+                });
+                if (m_stopping)
+                    return;
+                folder = std::move(m_stack.back());
+                m_stack.pop_back();
+            }
+            if (!folder->claimed.exchange(true))
+                read(*folder);
+        }
+    }
+
+    const std::string m_query; ///< lower-cased
+    const bool m_showHidden;
+    std::string m_out;
+    std::chrono::steady_clock::time_point m_pendingSince;
+    std::atomic<std::size_t> m_buffered{0};
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::vector<std::shared_ptr<Folder>> m_stack;
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
+};
 
 } // namespace
 
@@ -195,31 +253,29 @@ void run(const std::vector<std::string>& args)
     const std::string folder = pathExpandTilde(args[0]);
     const std::string& query = args[1];
 
-    // The same result as reading the whole tree 64 levels deep and walking it, but the
-    // folders are read in parallel and only the matches are kept, so memory stays small
-    // on trees of any size.
+    // The same lines as reading the whole tree 64 levels deep and walking it, but workers
+    // read the folders ahead of the printing, and each line is printed as soon as every
+    // line before it is known. Only a bounded read-ahead is held in memory.
     const DirNodePtr root = Scanner::scan(folder, 0);
-    Search search;
-    search.query = textLower(query);
-    search.showHidden = Settings::current()->showHidden;
     const unsigned hardware = std::max(2u, std::thread::hardware_concurrency());
-    JobPool pool(std::min(hardware, 8u) - 1);
-    search.pool = &pool;
+    Search search(textLower(query), Settings::current()->showHidden, std::min(hardware, 8u) - 1);
 
-    Found found;
-    if (Filter::nameMatches(root->name, search.query))
-        appendLine(found, *root);
-    const Found below = searchFolder(search, folder, kSearchDepth, nullptr);
-    found.lines += below.lines;
-    found.count += below.count;
+    std::size_t count = 0;
+    if (Filter::nameMatches(root->name, search.query())) {
+        search.write(matchLine(*root));
+        ++count;
+    }
+    Folder top;
+    top.path = folder;
+    top.remaining = kSearchDepth;
+    count += search.print(top);
 
-    if (found.count == 0) {
+    if (count == 0) {
         cliLine("No matches for '" + cliShow(query) + "' in " + cliShow(args[0]));
         return;
     }
-    cliWrite(found.lines);
-    cliLine("");
-    cliLine(std::to_string(found.count) + " match(es)");
+    search.write("\n" + std::to_string(count) + " match(es)\n");
+    search.flush();
 }
 
 } // namespace CLISearch
