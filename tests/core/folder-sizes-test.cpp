@@ -11,8 +11,13 @@
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
+#include <fcntl.h>
+#include <iostream>
 #include <mutex>
 #include <set>
+#include <sstream>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -166,21 +171,122 @@ TEST(FolderSizeWalk, UnreadablePartsAreLeftOut)
     EXPECT_EQ(folderSizeWalk(s_root), 4 + 3 + 8);
 }
 
-TEST(FolderSizeWalk, DeepTreesAreWalkedWhole)
+namespace {
+
+std::string commandOutput(const std::string& command)
 {
-    // Deeper than the walk keeps folders open: the lower levels are reached by relative paths.
-    TestTree tree;
-    std::string relative = "deep";
-    for (int i = 0; i < 120; ++i) {
-        relative += "/level-" + std::to_string(i);
-        if (i % 10 == 0)
-            tree.write(relative + "/file", std::string(static_cast<std::size_t>(i + 1), 'x'));
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return out;
+    char buffer[4096];
+    while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
+
+/// What `du -s -x --apparent-size -B1 -l` gives for `path`, less the folders' own sizes,
+/// which du counts and a folder's total leaves out.
+std::int64_t duTotal(const std::string& path)
+{
+    const std::int64_t du =
+        std::stoll(commandOutput("du -s -x --apparent-size -B1 -l '" + path + "' 2>/dev/null"));
+    struct stat root {};
+    ::stat(path.c_str(), &root);
+    std::int64_t folders = 0;
+    std::istringstream lines(
+        commandOutput("find '" + path + "' -xdev -type d -printf '%D %s\\n' 2>/dev/null"));
+    std::uint64_t dev = 0;
+    std::int64_t size = 0;
+    while (lines >> dev >> size)
+        folders += dev == root.st_dev ? size : 0;
+    return du - folders;
+}
+
+/// A mount that is undone when the test ends; empty when mounting is not allowed here.
+struct TestMount {
+    std::string target;
+    TestMount(const std::string& source, const std::string& at, const char* type, unsigned long flags)
+    {
+        if (::mount(source.c_str(), at.c_str(), type, flags, nullptr) == 0)
+            target = at;
     }
-    tree.write(relative + "/bottom", "12345");
-    std::int64_t expected = 5;
-    for (int i = 0; i < 120; i += 10)
-        expected += i + 1;
-    EXPECT_EQ(folderSizeWalk(tree.path("deep")), expected);
+    ~TestMount()
+    {
+        if (!target.empty())
+            ::umount2(target.c_str(), MNT_DETACH);
+    }
+};
+
+} // namespace
+
+TEST(FolderSizeWalk, SameTotalsAsDuOnDeepLinkedAndMountedTrees)
+{
+    TestTree tree;
+    // 300 levels of 31-character names, a 10-byte file in each: the paths below grow far
+    // past PATH_MAX, so the fixture is made relative to each new folder.
+    int fd = ::open(tree.mkdir("deep").c_str(), O_RDONLY | O_DIRECTORY);
+    for (int i = 0; i < 300 && fd >= 0; ++i) {
+        const std::string name = std::string(27, static_cast<char>('a' + i % 26)) + std::to_string(1000 + i);
+        ::mkdirat(fd, name.c_str(), 0755);
+        const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+        const int file = ::openat(next, "file", O_WRONLY | O_CREAT, 0644);
+        EXPECT_EQ(::write(file, "0123456789", 10), 10);
+        ::close(file);
+        ::close(fd);
+        fd = next;
+    }
+    ::close(fd);
+    tree.write("links/sub/data", std::string(700, 'x'));
+    ::link(tree.path("links/sub/data").c_str(), tree.path("links/hard").c_str());
+    tree.symlink("..", "links/sub/up");
+    tree.symlink(tree.path("links"), "links/sub/again");
+    // Another file system inside the folder, and the folder mounted inside itself.
+    tree.write("mounted/kept", "12345");
+    const TestMount other("none", tree.mkdir("mounted/other"), "tmpfs", 0);
+    const TestMount loop(tree.path("mounted"), tree.mkdir("mounted/sub/loop"), nullptr, MS_BIND);
+    if (!other.target.empty())
+        tree.write("mounted/other/elsewhere", "123456789");
+
+    const std::vector<std::string> folders = {tree.path("deep"), tree.path("links"), tree.path("mounted")};
+    const std::vector<std::int64_t> together = folderSizeWalkAll(folders, 4);
+    EXPECT_EQ(folderSizeWalk(folders[0]), 3000);
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const std::int64_t expected = duTotal(folders[i]);
+        EXPECT_EQ(folderSizeWalk(folders[i]), expected) << folders[i];
+        EXPECT_EQ(together[i], expected) << folders[i];
+        EXPECT_EQ(folderSizeWalkAll({folders[i]}, 3).front(), expected) << folders[i];
+    }
+    commandOutput("rm -rf '" + folders[0] + "'"); // deeper than the tree's own removal reaches
+    if (other.target.empty() || loop.target.empty())
+        std::cout << "note: mounts not allowed here; the mounted cases were not checked\n";
+}
+
+TEST(FolderSizeWalk, ManyRootsOnSeveralThreads)
+{
+    // More folders than descriptors may be open at once, each with its own total.
+    TestTree tree;
+    std::vector<std::string> folders;
+    std::vector<std::int64_t> expected;
+    for (int i = 0; i < 300; ++i) {
+        tree.write("many/f" + std::to_string(i) + "/s/file",
+                   std::string(static_cast<std::size_t>(i % 97), 'x'));
+        folders.push_back(tree.path("many/f" + std::to_string(i)));
+        expected.push_back(i % 97);
+    }
+    folders.push_back(tree.path("many/f3/s/file")); // a file gives its own size
+    expected.push_back(3);
+    folders.push_back(tree.path("missing"));
+    expected.push_back(0);
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_NOFILE, &old);
+    struct rlimit few = old;
+    few.rlim_cur = 128;
+    ::setrlimit(RLIMIT_NOFILE, &few);
+    const std::vector<std::int64_t> totals = folderSizeWalkAll(folders, 6);
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    EXPECT_EQ(totals, expected);
 }
 
 TEST(FolderSizes, OneWalkPerFolderUntilForgotten)

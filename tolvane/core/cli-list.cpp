@@ -19,7 +19,17 @@ void run(const std::vector<std::string>& args)
         cliLine("Empty or not a directory: " + cliShow(folder));
         return;
     }
-    // Every info text first: with folder sizes on, each is a complete walk.
+    // Every info text first: with folder sizes on, each is a complete walk. The walks are
+    // made together beforehand, so the machine's cores share the subfolders of them all.
+    const auto modules = InfoModules::enabled();
+    if (std::any_of(modules.begin(), modules.end(),
+                    [](const InfoModule* m) { return m->key() == "folder-size"; })) {
+        std::vector<std::string> folders;
+        for (const DirNodePtr& child : root->children)
+            if (FolderSizes::walked(*child))
+                folders.push_back(child->path);
+        FolderSizes::walkTogether(folders);
+    }
     struct Row {
         const DirNode* node;
         std::string info;

@@ -1,6 +1,5 @@
 // The folder-size info module: the total of a folder, computed in the background.
 
-#include "tolvane/core/drive-space.h"
 #include "tolvane/core/fmt.h"
 #include "tolvane/core/folder-sizes.h"
 #include "tolvane/core/info-module.h"
@@ -16,7 +15,7 @@ public:
     /// Whole volumes are never walked.
     std::optional<std::string> text(const DirNode& node) const override
     {
-        if (!node.isDir || node.path == "/" || driveSpace(node.path))
+        if (!FolderSizes::walked(node))
             return std::nullopt;
         const std::optional<std::int64_t> size = FolderSizes::size(node.path);
         return size ? Fmt::human(*size) : std::string("\xE2\x80\xA6");

@@ -1,11 +1,14 @@
 #include "tolvane/core/folder-sizes.h"
 
+#include "tolvane/core/dir-node.h"
+#include "tolvane/core/drive-space.h"
 #include "tolvane/core/info-changed.h"
 #include "tolvane/platform/dispatch.h"
 #include "tolvane/platform/mount-table.h"
 #include "tolvane/platform/paths.h"
 #include "tolvane/platform/sys-calls.h"
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <map>
@@ -49,7 +52,8 @@ std::int64_t cachedOrWalk(const std::string& path)
         if (found != state().cache.end())
             return found->second;
     }
-    const std::int64_t total = folderSizeWalk(path);
+    // The user waits for this one: its subfolders are walked on several threads.
+    const std::int64_t total = folderSizeWalkAll({path}, folderSizeWalkThreads()).front();
     std::lock_guard guard(state().lock);
     state().cache[path] = total;
     return total;
@@ -96,137 +100,7 @@ void pump()
     }
 }
 
-// ---------------------------------------------------------------------------------------
-// The walk: depth first over open folder streams, one level per folder on the current
-// path. Deeper than kOpenLevels, folders are read whole and closed at once, and their
-// entries are reached by relative paths from the deepest open level, so a deep tree does
-// not use up the process's file descriptors.
-
-constexpr std::size_t kOpenLevels = 48;
-
-struct Level {
-    DIR* dir = nullptr;             // an open level streams its entries
-    std::vector<std::string> names; // a deep level holds its names
-    std::size_t next = 0;
-    std::string relative; // a deep level's path from the anchor
-    dev_t dev = 0;
-    ino_t ino = 0;
-};
-
-int openFolder(int dirFd, const char* path)
-{
-    return sysCalls().openat(dirFd, path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
-
-bool isDotOrDotDot(const char* name)
-{
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
-}
-
-/// The names of the folder at `relative` from `anchorFd`, read whole; false when it cannot be opened.
-bool readNames(int anchorFd, const std::string& relative, std::vector<std::string>& names)
-{
-    const int fd = openFolder(anchorFd, relative.c_str());
-    if (fd < 0)
-        return false;
-    DIR* dir = ::fdopendir(fd);
-    if (dir == nullptr) {
-        ::close(fd);
-        return false;
-    }
-    while (const dirent* e = ::readdir(dir))
-        if (!isDotOrDotDot(e->d_name))
-            names.emplace_back(e->d_name);
-    ::closedir(dir);
-    return true;
-}
-
 } // namespace
-
-std::int64_t folderSizeWalk(const std::string& path)
-{
-    // The root is followed when it is a symbolic link; nothing below it is.
-    struct stat rootStat {};
-    if (sysCalls().stat(path.c_str(), &rootStat) != 0)
-        return 0;
-    if (!S_ISDIR(rootStat.st_mode))
-        return rootStat.st_size;
-    const int rootFd = sysCalls().openat(AT_FDCWD, path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (rootFd < 0)
-        return 0;
-    DIR* rootDir = ::fdopendir(rootFd);
-    if (rootDir == nullptr) {
-        ::close(rootFd);
-        return 0;
-    }
-
-    std::vector<Level> levels;
-    levels.push_back(Level{rootDir, {}, 0, {}, rootStat.st_dev, rootStat.st_ino});
-    std::int64_t total = 0;
-    struct stat st {};
-    while (!levels.empty()) {
-        Level& top = levels.back();
-        const char* name = nullptr;
-        if (top.dir != nullptr) {
-            const dirent* e = ::readdir(top.dir);
-            if (e == nullptr) { // the end, or a folder that went away: keep what was read
-                ::closedir(top.dir);
-                levels.pop_back();
-                continue;
-            }
-            name = e->d_name;
-            if (isDotOrDotDot(name))
-                continue;
-        } else {
-            if (top.next == top.names.size()) {
-                levels.pop_back();
-                continue;
-            }
-            name = top.names[top.next++].c_str();
-        }
-
-        const bool deep = top.dir == nullptr;
-        const int anchorFd = levels.size() > kOpenLevels ? ::dirfd(levels[kOpenLevels - 1].dir) : -1;
-        const std::string relative = deep ? top.relative + "/" + name : std::string();
-        const int statRc = deep ? sysCalls().fstatat(anchorFd, relative.c_str(), &st, AT_SYMLINK_NOFOLLOW)
-                                : sysCalls().fstatat(::dirfd(top.dir), name, &st, AT_SYMLINK_NOFOLLOW);
-        if (statRc != 0)
-            continue;
-        if (!S_ISDIR(st.st_mode)) {
-            total += st.st_size;
-            continue;
-        }
-        if (st.st_dev != rootStat.st_dev)
-            continue;
-        bool loop = false;
-        for (const Level& level : levels)
-            loop = loop || (level.dev == st.st_dev && level.ino == st.st_ino);
-        if (loop)
-            continue;
-
-        Level child;
-        child.dev = st.st_dev;
-        child.ino = st.st_ino;
-        if (!deep && levels.size() < kOpenLevels) {
-            const int fd = openFolder(::dirfd(top.dir), name);
-            if (fd < 0)
-                continue;
-            child.dir = ::fdopendir(fd);
-            if (child.dir == nullptr) {
-                ::close(fd);
-                continue;
-            }
-        } else {
-            // The first deep level hangs below the deepest open one, which anchors them all.
-            child.relative = deep ? relative : std::string(name);
-            const int anchor = deep ? anchorFd : ::dirfd(top.dir);
-            if (!readNames(anchor, child.relative, child.names))
-                continue;
-        }
-        levels.push_back(std::move(child)); // `top` and `name` are not used after this
-    }
-    return total;
-}
 
 namespace FolderSizes {
 
@@ -264,6 +138,29 @@ void forget(const std::string& path)
     auto it = cache.lower_bound(prefix);
     while (it != cache.end() && it->first.compare(0, prefix.size(), prefix) == 0)
         it = cache.erase(it);
+}
+
+bool walked(const DirNode& node)
+{
+    return node.isDir && node.path != "/" && !driveSpace(node.path);
+}
+
+void walkTogether(const std::vector<std::string>& paths)
+{
+    std::vector<std::string> missing;
+    {
+        std::lock_guard guard(state().lock);
+        for (const std::string& path : paths)
+            if (state().cache.count(path) == 0 &&
+                std::find(missing.begin(), missing.end(), path) == missing.end())
+                missing.push_back(path);
+    }
+    if (missing.empty())
+        return;
+    const std::vector<std::int64_t> totals = folderSizeWalkAll(missing, folderSizeWalkThreads());
+    std::lock_guard guard(state().lock);
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        state().cache[missing[i]] = totals[i];
 }
 
 void setSynchronous()

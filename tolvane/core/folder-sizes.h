@@ -1,8 +1,13 @@
 #pragma once
 
+#include "tolvane/core/folder-size-walk.h"
+
+class DirNode;
+
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 /// Folder sizes computed in the background and kept for the process.
 ///
@@ -27,6 +32,15 @@ std::optional<std::int64_t> size(const std::string& path);
 /// store their results, and until then `size` answers none without queuing another walk.
 void forget(const std::string& path);
 
+/// True when the folder-size info of `node` is the total of a walk: a folder other than
+/// "/" that is no mounted volume (whole volumes are never walked).
+bool walked(const DirNode& node);
+
+/// In synchronous mode: walks the folders of `paths` whose sizes are not cached yet all
+/// at once, sharing them out among several threads, and caches their totals, so the
+/// `size` of each then answers from the cache. Blocks the calling thread.
+void walkTogether(const std::vector<std::string>& paths);
+
 /// Switches synchronous mode on, for the command line, before its first request. Nothing
 /// switches it off.
 void setSynchronous();
@@ -39,12 +53,3 @@ bool synchronous();
 std::string lane(const std::string& path);
 
 } // namespace FolderSizes
-
-/// The bytes below `path`: the sum of the logical sizes of every entry that is not a
-/// folder (files, symbolic links themselves, pipes, sockets, devices), hidden ones
-/// included, a file with several links in the tree once per link. Symbolic links are not
-/// followed except `path` itself; folders on other devices, folders that cannot be read
-/// and entries whose status cannot be read are left out, as is a folder that is its own
-/// ancestor (a bind mount loop). A path that cannot be read gives 0. Memory use depends
-/// on the depth of the tree, not on its number of entries. Runs on the calling thread.
-std::int64_t folderSizeWalk(const std::string& path);
