@@ -29,8 +29,9 @@ TEST_F(PaneViews, ListAndColumnModesShowTheirViewsAndADoubleClickedFolderOpensIn
     const QPoint at = outline->visualRect(source->index(0, 0)).center();
     QTest::mouseClick(outline->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(outline->viewport(), Qt::LeftButton, {}, at);
-    ASSERT_TRUE(GUI_WAIT_FOR(
-        window->rootPath() == tree.path("Projects") && window->rootNode()->childrenLoaded, 3000));
+    ASSERT_TRUE(GUI_WAIT_FOR(window->rootPath() == tree.path("Projects") && !window->scanPendingGen() &&
+                                 window->rootNode()->path == tree.path("Projects"),
+                             3000));
     EXPECT_EQ(window->navHistory(), (std::vector<std::string>{tree.root()}));
     ASSERT_TRUE(
         GUI_WAIT_FOR(viewOf<TolvaneOutlineView>(*window) != nullptr &&
