@@ -20,7 +20,7 @@ constexpr int kSearchDepth = 64;
 
 /// How many read but not yet printed entries (match lines and folders still to search)
 /// the workers may keep ahead of the printing: the bound on the search's memory.
-constexpr std::size_t kReadAhead = 1 << 16;
+constexpr std::size_t kReadAhead = 1 << 15;
 
 /// The folders on the way down from the searched folder, shared by the reads below them.
 struct Ancestors {
@@ -190,7 +190,9 @@ private:
             folder.done = true;
         }
         folder.finished.notify_all();
-        if (!below.empty() && !m_threads.empty()) {
+        // While the readers pause at the limit, the folders found stay off their stack: the
+        // printing reads them itself when it gets there, and the stack does not grow.
+        if (!below.empty() && !m_threads.empty() && m_buffered.load(std::memory_order_relaxed) < kReadAhead) {
             // Pushed last to first: the newest is taken first, so the first child is read first.
             std::lock_guard lock(m_mutex);
             for (std::size_t i = below.size(); i-- > 0;)
@@ -201,8 +203,10 @@ private:
 
     void release(std::size_t count)
     {
+        // Readers that paused at the limit wake when half of it has been printed, so they
+        // do not wake for every line.
         const std::size_t before = m_buffered.fetch_sub(count, std::memory_order_relaxed);
-        if (before >= kReadAhead && before - count < kReadAhead) {
+        if (before >= kReadAhead / 2 && before - count < kReadAhead / 2) {
             std::lock_guard lock(m_mutex); // pairs with the workers' check under the lock
             m_wake.notify_all();
         }
