@@ -15,8 +15,17 @@ using AppDelegateTest = GuiTest;
 TEST_F(AppDelegateTest, OneWindowPerFolderInTheLaunchMode)
 {
     appRecordArguments({"tolvane", "--view", "3", tree.mkdir("a"), tree.mkdir("b")});
+    tree.write("b/one.txt", "1");
     AppDelegate delegate = AppDelegate::withPaths({tree.path("a"), tree.path("b")});
     delegate.applicationDidFinishLaunching();
+
+    // The windows show before their folders are read; the rows follow when the reads land.
+    ASSERT_EQ(delegate.windows().size(), 2u);
+    EXPECT_TRUE(delegate.windows()[1]->frame()->isVisible());
+    EXPECT_TRUE(delegate.windows()[1]->scanPendingGen().has_value());
+    ASSERT_TRUE(GUI_WAIT_FOR(!delegate.windows()[1]->scanPendingGen(), 5000));
+    ASSERT_EQ(delegate.windows()[1]->rootNode()->children.size(), 1u);
+    EXPECT_EQ(delegate.windows()[1]->rootNode()->children[0]->name, "one.txt");
 
     ASSERT_EQ(delegate.windows().size(), 2u);
     EXPECT_EQ(delegate.windows()[0]->rootPath(), tree.path("a"));

@@ -31,14 +31,24 @@ TEST(ColumnSource, FirstColumnFlattensTheSectionsAfterTheFolder)
         EXPECT_EQ(source.hasChildren(source.index(c.row, 0)), c.folder) << c.row;
 }
 
-TEST(ColumnSource, AFolderIsReadWhenItsColumnIsCounted)
+TEST(ColumnSource, AFolderIsReadOnAWorkerWhenItsColumnIsCounted)
 {
     ViewTree t;
     ColumnSource source(t.root);
     const QModelIndex beta = source.index(1, 0);
     EXPECT_FALSE(source.nodeAt(beta)->childrenLoaded);
+    ReadGate gate(t.beta);
+    gate.hold();
+    QSignalSpy removed(&source, &QAbstractItemModel::rowsRemoved);
+    EXPECT_EQ(source.rowCount(beta), 1);
+    EXPECT_EQ(rowTexts(source, beta), (Texts{"Loading\u2026"}));
+    EXPECT_FALSE(source.hasChildren(source.index(0, 0, beta)));
+    EXPECT_EQ(source.rowCount(beta), 1);
+    gate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source.nodeAt(beta)->childrenLoaded; }, 5000));
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(gate.reads(), 1);
     EXPECT_EQ(source.rowCount(beta), 2);
-    EXPECT_TRUE(source.nodeAt(beta)->childrenLoaded);
     EXPECT_EQ(rowTexts(source, beta), (Texts{"empty  (\u2026)", "inner.txt  (1 B)"}));
     EXPECT_EQ(source.parent(source.index(1, 0, beta)), beta);
 

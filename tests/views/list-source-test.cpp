@@ -58,7 +58,7 @@ TEST(ListSource, ComputerRootRowsGoByUsedBytesLargestFirst)
     EXPECT_EQ(rowTexts(source), (Texts{"Data", "Stick", "Home"}));
 }
 
-TEST(ListSource, FoldersLoadOnExpansionAndStayExpandableWhenEmpty)
+TEST(ListSource, FoldersLoadOnExpansionOffTheMainThreadAndStayExpandableWhenEmpty)
 {
     ViewTree t;
     ListSource source(t.root);
@@ -69,15 +69,28 @@ TEST(ListSource, FoldersLoadOnExpansionAndStayExpandableWhenEmpty)
     EXPECT_EQ(source.rowCount(beta), 0);
     ASSERT_TRUE(source.canFetchMore(beta));
 
+    // The read runs on a worker: a placeholder row stands under the folder meanwhile, and
+    // a second expansion while it runs reads nothing more.
+    ReadGate gate(t.beta);
+    gate.hold();
     QSignalSpy inserted(&source, &QAbstractItemModel::rowsInserted);
     source.fetchMore(beta);
     EXPECT_EQ(inserted.count(), 1);
-    EXPECT_TRUE(source.nodeAt(beta)->childrenLoaded);
+    EXPECT_EQ(rowTexts(source, beta), (Texts{"Loading\u2026"}));
+    EXPECT_TRUE(source.isPlaceholderRow(source.index(0, 0, beta)));
+    EXPECT_FALSE(source.hasChildren(source.index(0, 0, beta)));
+    EXPECT_FALSE(source.canFetchMore(beta));
+    source.fetchMore(beta);
+    EXPECT_FALSE(source.nodeAt(beta)->childrenLoaded);
+    gate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source.nodeAt(beta)->childrenLoaded; }, 5000));
+    EXPECT_EQ(gate.reads(), 1);
     EXPECT_FALSE(source.canFetchMore(beta));
     EXPECT_EQ(rowTexts(source, beta), (Texts{"empty", "inner.txt"}));
 
     const QModelIndex empty = source.index(0, 0, beta);
     source.fetchMore(empty);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source.nodeAt(empty)->childrenLoaded; }, 5000));
     EXPECT_EQ(source.rowCount(empty), 0);
     EXPECT_TRUE(source.hasChildren(empty));
     EXPECT_EQ(source.parent(empty), beta);
@@ -86,6 +99,22 @@ TEST(ListSource, FoldersLoadOnExpansionAndStayExpandableWhenEmpty)
     // The loaded level lives in the pane's tree, for the pane's next view.
     ListSource next(t.root);
     EXPECT_EQ(rowTexts(next, next.index(1, 0)), (Texts{"empty", "inner.txt"}));
+}
+
+TEST(ListSource, AReadThatLandsAfterItsSourceHasGoneIsDropped)
+{
+    ViewTree t;
+    ReadGate gate(t.beta);
+    gate.hold();
+    auto source = std::make_unique<ListSource>(t.root);
+    source->fetchMore(source->index(1, 0));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.reads() == 1; }, 5000));
+    source.reset(); // the pane moved on
+    gate.release();
+    const DirNodePtr beta = t.root->children[1];
+    ASSERT_EQ(beta->path, t.beta);
+    EXPECT_FALSE(QTest::qWaitFor([&] { return beta->childrenLoaded; }, 300));
+    EXPECT_TRUE(beta->children.empty());
 }
 
 TEST(ListSource, CellsOfEachColumn)
@@ -143,9 +172,20 @@ TEST(ListView, StartsWithTheSectionsOpenAsGroupRows)
               (std::vector<int>{300, 180, 190}));
     EXPECT_EQ(outline->visualRect(source->index(0, 0)).height(), 22);
 
-    // Expanding a folder reads it.
-    outline->expand(source->index(0, 0));
-    EXPECT_TRUE(source->nodeAt(source->index(0, 0))->childrenLoaded);
+    // Expanding a folder reads it; collapsed before the read lands, it shows the rows
+    // when it opens again, without a second read.
+    ReadGate gate(t.beta);
+    gate.hold();
+    const QModelIndex beta = source->index(1, 0);
+    outline->expand(beta);
+    EXPECT_EQ(source->rowCount(beta), 1);
+    outline->collapse(beta);
+    gate.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source->nodeAt(beta)->childrenLoaded; }, 5000));
+    outline->expand(beta);
+    EXPECT_EQ(rowTexts(*source, beta), (Texts{"empty", "inner.txt"}));
+    EXPECT_TRUE(outline->visualRect(source->index(1, 0, beta)).isValid());
+    EXPECT_EQ(gate.reads(), 1);
 
     QPointer<ListSource> kept(source);
     outline.reset();

@@ -4,6 +4,7 @@
 #include "tolvane/views/list-view.h"
 
 #include "tests/support/gui-test.h"
+#include "tests/views/view-fixture.h"
 
 namespace {
 
@@ -43,4 +44,31 @@ TEST_F(PaneViews, ListAndColumnModesShowTheirViewsAndADoubleClickedFolderOpensIn
     TolvaneBrowser* browser = viewOf<TolvaneBrowser>(*window);
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(browser->source()->nodeAt(browser->source()->index(0, 0))->name, "site");
+}
+
+TEST_F(PaneViews, AnExpansionThatLandsAfterThePaneMovedOnShowsNowhere)
+{
+    tree.write("Projects/site/index.html", "x");
+    tree.write("Other/readme", "y");
+    const TolvaneWindowPtr window = openWindow(tree.root(), ViewMode::list);
+    TolvaneOutlineView* outline = viewOf<TolvaneOutlineView>(*window);
+    ASSERT_NE(outline, nullptr);
+    ReadGate gate(tree.path("Projects"));
+    gate.hold();
+    const QModelIndex projects = outline->source()->index(1, 0);
+    ASSERT_EQ(outline->source()->nodeAt(projects)->name, "Projects");
+    outline->expand(projects);
+    ASSERT_TRUE(GUI_WAIT_FOR(gate.reads() == 1, 3000));
+
+    window->navigateLocal(tree.path("Other"));
+    ASSERT_TRUE(GUI_WAIT_FOR(!window->scanPendingGen(), 3000));
+    gate.release();
+    // The old view's read lands on nothing: the pane shows its new folder alone.
+    const auto rowsShown = [&] {
+        TolvaneOutlineView* shown = viewOf<TolvaneOutlineView>(*window);
+        return shown == nullptr ? Texts{} : rowTexts(*shown->source());
+    };
+    EXPECT_FALSE(GUI_WAIT_FOR(rowsShown().empty() || rowsShown().front() != "readme", 300));
+    EXPECT_EQ(rowsShown().front(), "readme");
+    EXPECT_EQ(window->rootNode()->path, tree.path("Other"));
 }

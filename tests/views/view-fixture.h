@@ -4,6 +4,7 @@
 #include "tolvane/core/dir-node.h"
 #include "tolvane/core/pinned-file.h"
 #include "tolvane/core/scanner.h"
+#include "tolvane/platform/sys-calls.h"
 
 #include <QAbstractItemModel>
 #include <gtest/gtest.h>
@@ -30,6 +31,27 @@ struct ViewTree {
 };
 
 using Texts = std::vector<std::string>;
+
+/// Counts the folder reads of one path and can hold them at their start until released,
+/// as a slow disk would. Installed for the lifetime of the object.
+class ReadGate final {
+public:
+    explicit ReadGate(std::string path);
+    ~ReadGate();
+    ReadGate(const ReadGate&) = delete;
+    ReadGate& operator=(const ReadGate&) = delete;
+
+    /// Holds every read of the path until `release`.
+    void hold();
+    void release();
+    /// The reads of the path started so far.
+    int reads() const;
+
+private:
+    struct State;
+    static State& state();
+    SysCalls m_saved;
+};
 
 /// The display texts of the rows under `parent`, in order.
 inline Texts rowTexts(const QAbstractItemModel& model, const QModelIndex& parent = {}, int column = 0)

@@ -45,15 +45,18 @@ void AppDelegate::applicationDidFinishLaunching()
     cardsChangedObserve();
     cardMenuHooksInstall();
 
-    // The first scans run here, on the main thread, before any window shows.
-    std::vector<DirNodePtr> roots;
-    if (m_useComputerRoot)
-        roots.push_back(ComputerRoot::build());
-    else
-        for (const std::string& path : m_paths)
-            roots.push_back(Scanner::scan(path, 1));
-    for (DirNodePtr& root : roots)
-        m_windows.push_back(TolvaneWindow::openWindow(std::move(root), m_useComputerRoot));
+    // The windows show at once: the computer root is built here, but a folder is read on
+    // a worker, and its rows follow when the read lands (a window on a folder that cannot
+    // be read stays empty, as it would have been).
+    if (m_useComputerRoot) {
+        m_windows.push_back(TolvaneWindow::openWindow(ComputerRoot::build(), true));
+        return;
+    }
+    for (const std::string& path : m_paths) {
+        TolvaneWindowPtr window = TolvaneWindow::openWindow(Scanner::scan(path, 0), false);
+        window->scanThenShow(path);
+        m_windows.push_back(std::move(window));
+    }
 }
 
 void appRecordArguments(std::vector<std::string> arguments)

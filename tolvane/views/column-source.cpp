@@ -4,6 +4,7 @@
 #include "tolvane/core/scanner.h"
 #include "tolvane/views/theme.h"
 
+#include <QApplication>
 #include <QColumnView>
 
 ColumnSource::ColumnSource(DirNodePtr rootNode, QObject* parent) : NodeTreeModel(std::move(rootNode), parent)
@@ -46,7 +47,10 @@ int ColumnSource::rowCount(const QModelIndex& parent) const
     if (parent.column() > 0)
         return 0;
     NodeRow& place = *placeOf(parent);
-    ensureChildren(*place.node);
+    // A folder's column asks for its rows as it opens: the read runs on a worker, and the
+    // column shows a placeholder row until it lands. The root is read by the pane.
+    if (parent.isValid() && unread(*place.node))
+        const_cast<ColumnSource*>(this)->readLevelLater(place, false);
     return rows().countOf(place);
 }
 
@@ -68,6 +72,13 @@ QVariant ColumnSource::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     const DirNode& node = *placeOf(index)->node;
+    if (isPlaceholder(*placeOf(index))) {
+        if (role == Qt::DisplayRole)
+            return placeholderText();
+        if (role == Qt::ForegroundRole)
+            return QApplication::palette().color(QPalette::PlaceholderText);
+        return role == Qt::FontRole ? QVariant(Theme::rowFont()) : QVariant();
+    }
     switch (role) {
     case Qt::DisplayRole: {
         QString text = QString::fromStdString(node.name);
@@ -92,7 +103,7 @@ Qt::ItemFlags ColumnSource::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    if (placeOf(index)->isHeader)
+    if (placeOf(index)->isHeader || isPlaceholder(*placeOf(index)))
         return Qt::ItemIsEnabled;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }

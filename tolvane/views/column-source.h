@@ -10,7 +10,8 @@ class QColumnView;
 /// The rows of a pane's column view: the first column lists the folder's children and
 /// then each favorites section as a title row followed by its folders; every other column
 /// lists the children of the folder selected to its left. A folder's children are read,
-/// into the pane's shared node tree, when its column is first shown. Section titles
+/// into the pane's shared node tree, on a worker when its column is first shown; the
+/// column shows a placeholder row until they land. Section titles
 /// cannot be selected. New folder sizes ("tolvaneInfoChanged") refresh the texts of the
 /// columns on screen, reading nothing. Main thread.
 class ColumnSource final : public NodeTreeModel {
@@ -38,7 +39,8 @@ public:
     void infoChanged() override;
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
-    /// Reads the folder of `parent` first when it has not been read.
+    /// Starts the read of the folder of `parent` when it has not been read; until it
+    /// lands, the folder has one placeholder row.
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     /// Folders have columns of their own; files and section titles are leaves.

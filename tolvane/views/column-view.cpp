@@ -75,7 +75,7 @@ MenuModel TolvaneBrowser::menuAt(QAbstractItemView* column, const QPoint& pos)
 {
     const QModelIndex index = column->indexAt(pos);
     ColumnSource* rows = source();
-    if (!index.isValid() || rows == nullptr)
+    if (!index.isValid() || rows == nullptr || rows->isPlaceholderRow(index))
         return backgroundMenu();
     const DirNodePtr node = rows->nodeAt(index);
     if (!node->isSectionHeader)

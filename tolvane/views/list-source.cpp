@@ -6,6 +6,7 @@
 #include "tolvane/views/list-size-cell.h"
 #include "tolvane/views/theme.h"
 
+#include <QApplication>
 #include <QTreeView>
 
 namespace {
@@ -86,22 +87,16 @@ bool ListSource::canFetchMore(const QModelIndex& parent) const
 {
     if (!parent.isValid() || parent.column() > 0)
         return false;
-    return unread(*placeOf(parent)->node);
+    const NodeRow& place = *placeOf(parent);
+    return unread(*place.node) && !reading(place);
 }
 
 void ListSource::fetchMore(const QModelIndex& parent)
 {
     if (!canFetchMore(parent))
         return;
-    NodeRow& place = *placeOf(parent);
-    // Nothing asks for the rows between the read and the announcement.
-    loadLevel(*place.node);
-    const int count = static_cast<int>(place.node->children.size());
-    if (count > 0)
-        beginInsertRows(parent, 0, count - 1);
-    rows().rowsOf(place);
-    if (count > 0)
-        endInsertRows();
+    // Read on a worker: the window never waits for a disk.
+    readLevelLater(*placeOf(parent), true);
 }
 
 QVariant ListSource::data(const QModelIndex& index, int role) const
@@ -109,6 +104,20 @@ QVariant ListSource::data(const QModelIndex& index, int role) const
     if (!index.isValid())
         return {};
     const DirNode& node = *placeOf(index)->node;
+    if (isPlaceholder(*placeOf(index))) {
+        if (index.column() != nameColumn)
+            return {};
+        switch (role) {
+        case Qt::DisplayRole:
+            return placeholderText();
+        case Qt::FontRole:
+            return Theme::rowFont();
+        case Qt::ForegroundRole:
+            return QApplication::palette().color(QPalette::PlaceholderText);
+        default:
+            return {};
+        }
+    }
     // The path of the item a row shows, for the preview and the actions on the selection.
     // A section header shows no item.
     if (role == PreviewKeyHandler::nodePathRole)
@@ -182,6 +191,8 @@ Qt::ItemFlags ListSource::flags(const QModelIndex& index) const
         return Qt::NoItemFlags;
     // Files say so up front, which spares the view a lookup per row when it lays out.
     const NodeRow& place = *placeOf(index);
+    if (isPlaceholder(place))
+        return Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     const Qt::ItemFlags leaf = place.isDir || place.isHeader ? Qt::NoItemFlags : Qt::ItemNeverHasChildren;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | leaf;
 }

@@ -55,9 +55,10 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override;
     /// Folders and section headers have rows, even before a folder is read.
     bool hasChildren(const QModelIndex& parent = {}) const override;
-    /// A folder not read yet.
+    /// A folder not read yet and not being read.
     bool canFetchMore(const QModelIndex& parent) const override;
-    /// Reads the folder one level deep and shows its rows.
+    /// Reads the folder one level deep on a worker; a placeholder row stands under it
+    /// until its rows land.
     void fetchMore(const QModelIndex& parent) override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;

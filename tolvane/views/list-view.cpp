@@ -43,7 +43,8 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const auto* source = qobject_cast<const ListSource*>(index.model());
-        if (source == nullptr || index.column() != ListSource::sizeColumn || source->isGroupRow(index)) {
+        if (source == nullptr || index.column() != ListSource::sizeColumn || source->isGroupRow(index) ||
+            source->isPlaceholderRow(index)) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
@@ -83,7 +84,7 @@ MenuModel TolvaneOutlineView::menuAt(const QPoint& pos)
 {
     const QModelIndex index = indexAt(pos);
     ListSource* rows = source();
-    if (!index.isValid() || rows == nullptr)
+    if (!index.isValid() || rows == nullptr || rows->isPlaceholderRow(index))
         return backgroundMenu();
     selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     return nodeMenu(*rows->nodeAt(index));

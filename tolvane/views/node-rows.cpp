@@ -13,7 +13,12 @@ std::vector<NodeRow>& NodeRows::rowsOf(NodeRow& place)
     // follows its own children (the favorites sections) still shows.
     if (place.built || (!place.node->childrenLoaded && &place != &m_root))
         return place.rows;
-    std::vector<DirNodePtr> shown = m_shown(*place.node);
+    fill(place, m_shown(*place.node));
+    return place.rows;
+}
+
+void NodeRows::fill(NodeRow& place, std::vector<DirNodePtr> shown)
+{
     place.rows.resize(shown.size());
     for (std::size_t i = 0; i < shown.size(); ++i) {
         NodeRow& row = place.rows[i];
@@ -24,7 +29,6 @@ std::vector<NodeRow>& NodeRows::rowsOf(NodeRow& place)
         row.isHeader = row.node->isSectionHeader;
     }
     place.built = true;
-    return place.rows;
 }
 
 void NodeRows::releaseLater(std::vector<DirNodePtr> keep)

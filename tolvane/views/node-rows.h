@@ -39,6 +39,9 @@ public:
     /// whether its children are loaded or not).
     std::vector<NodeRow>& rowsOf(NodeRow& place);
 
+    /// Builds the rows under `place` from `shown`, the nodes `Shown` gives for its node.
+    void fill(NodeRow& place, std::vector<DirNodePtr> shown);
+
     /// The number of rows `rowsOf` gives, building them as it does.
     int countOf(NodeRow& place) { return static_cast<int>(rowsOf(place).size()); }
 

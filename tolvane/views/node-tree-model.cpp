@@ -2,6 +2,18 @@
 
 #include "tolvane/core/pinned-nodes.h"
 #include "tolvane/core/scanner.h"
+#include "tolvane/platform/ui/ui-worker.h"
+
+namespace {
+
+/// The node of every placeholder row: no item of the file system.
+const DirNodePtr& placeholderNode()
+{
+    static const DirNodePtr s_node = DirNode::make(std::string(), std::string(), false, 0);
+    return s_node;
+}
+
+} // namespace
 
 NodeTreeModel::NodeTreeModel(DirNodePtr rootNode, QObject* parent)
     : QAbstractItemModel(parent), m_rootNode(std::move(rootNode)), m_headers(pinnedNodes()),
@@ -52,4 +64,64 @@ void NodeTreeModel::loadLevel(DirNode& node)
     node.children = read->children;
     node.childrenOrder = read->childrenOrder;
     node.childrenLoaded = true;
+}
+
+QString NodeTreeModel::placeholderText()
+{
+    return QStringLiteral("Loading\u2026");
+}
+
+bool NodeTreeModel::isPlaceholder(const NodeRow& row)
+{
+    return row.node == placeholderNode();
+}
+
+void NodeTreeModel::readLevelLater(NodeRow& place, bool announce)
+{
+    if (!unread(*place.node) || !m_reading.emplace(place.node.get(), &place).second)
+        return;
+    const QModelIndex parent = indexOf(place);
+    if (announce)
+        beginInsertRows(parent, 0, 0);
+    NodeRow row;
+    row.node = placeholderNode();
+    row.parent = &place;
+    place.rows.assign(1, std::move(row));
+    if (announce)
+        endInsertRows();
+    // The node stays in the tree while the read runs: the source holds its root, and a
+    // place's node is never replaced.
+    const DirNode* node = place.node.get();
+    uiWorker::run<DirNodePtr>(
+        this, [path = place.node->path] { return Scanner::scan(path, 1); },
+        [this, node](DirNodePtr read) { landLevel(node, std::move(read)); });
+}
+
+void NodeTreeModel::landLevel(const DirNode* node, DirNodePtr read)
+{
+    const auto found = m_reading.find(node);
+    if (found == m_reading.end())
+        return;
+    NodeRow& place = *found->second;
+    m_reading.erase(found);
+    const QModelIndex parent = indexOf(place);
+    if (!place.rows.empty()) {
+        beginRemoveRows(parent, 0, static_cast<int>(place.rows.size()) - 1);
+        place.rows.clear();
+        endRemoveRows();
+    }
+    // Another view of the same tree may have read the folder meanwhile: its children stand.
+    DirNode& folder = *place.node;
+    if (unread(folder)) {
+        folder.children = std::move(read->children);
+        folder.childrenOrder = read->childrenOrder;
+        folder.childrenLoaded = true;
+    }
+    std::vector<DirNodePtr> shownNodes = shown(folder);
+    const int count = static_cast<int>(shownNodes.size());
+    if (count > 0)
+        beginInsertRows(parent, 0, count - 1);
+    rows().fill(place, std::move(shownNodes));
+    if (count > 0)
+        endInsertRows();
 }

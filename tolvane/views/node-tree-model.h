@@ -5,6 +5,7 @@
 #include "tolvane/views/node-rows.h"
 
 #include <QAbstractItemModel>
+#include <unordered_map>
 #include <vector>
 
 /// What the list and column sources share: a pane's root node with the favorites section
@@ -25,6 +26,13 @@ public:
 
     /// The node of a row; the root node for an invalid index.
     DirNodePtr nodeAt(const QModelIndex& index) const;
+    /// True for the placeholder row that stands under a folder while it is being read.
+    bool isPlaceholderRow(const QModelIndex& index) const
+    {
+        return index.isValid() && isPlaceholder(*placeOf(index));
+    }
+    /// The text of a placeholder row.
+    static QString placeholderText();
 
     /// The nodes shown under `node`, computed afresh; the rows are made from it once per
     /// node.
@@ -50,9 +58,24 @@ protected:
     /// Reads one level of the folder `node` now, replacing its children.
     static void loadLevel(DirNode& node);
 
+    /// Reads the unread folder of `place` one level deep on a worker, never on the main
+    /// thread, unless a read of it is under way already. Until the read lands, the place
+    /// holds one placeholder row; `announce` tells the views of that row (false while a
+    /// view is asking for the count of rows itself). When it lands, the placeholder goes
+    /// and the folder's rows come in its place, the node's children as a read on the main
+    /// thread would have set them. A source that has gone by then drops the read.
+    void readLevelLater(NodeRow& place, bool announce);
+    /// True for the placeholder row of a folder being read.
+    static bool isPlaceholder(const NodeRow& row);
+    /// True while the folder of `place` is being read.
+    bool reading(const NodeRow& place) const { return m_reading.count(place.node.get()) > 0; }
+
 private:
+    void landLevel(const DirNode* node, DirNodePtr read);
+
     DirNodePtr m_rootNode;
     std::vector<DirNodePtr> m_headers;
     mutable NodeRows m_rows;
     InfoChanged::Observation m_observation;
+    std::unordered_map<const DirNode*, NodeRow*> m_reading; ///< folders being read, by node
 };
