@@ -19,15 +19,26 @@ std::vector<NodeRow>& NodeRows::rowsOf(NodeRow& place)
 
 void NodeRows::fill(NodeRow& place, std::vector<DirNodePtr> shown)
 {
-    place.rows.resize(shown.size());
+    adopt(place, make(&place, std::move(shown)));
+}
+
+std::vector<NodeRow> NodeRows::make(NodeRow* parent, std::vector<DirNodePtr> shown)
+{
+    std::vector<NodeRow> rows(shown.size());
     for (std::size_t i = 0; i < shown.size(); ++i) {
-        NodeRow& row = place.rows[i];
+        NodeRow& row = rows[i];
         row.node = std::move(shown[i]);
-        row.parent = &place;
+        row.parent = parent;
         row.index = static_cast<int>(i);
         row.isDir = row.node->isDir;
         row.isHeader = row.node->isSectionHeader;
     }
+    return rows;
+}
+
+void NodeRows::adopt(NodeRow& place, std::vector<NodeRow> rows)
+{
+    place.rows = std::move(rows);
     place.built = true;
 }
 

@@ -42,6 +42,12 @@ public:
     /// Builds the rows under `place` from `shown`, the nodes `Shown` gives for its node.
     void fill(NodeRow& place, std::vector<DirNodePtr> shown);
 
+    /// The rows for `shown` under the place `parent`, which is only noted: any thread, so
+    /// a worker can build the rows of a large folder.
+    static std::vector<NodeRow> make(NodeRow* parent, std::vector<DirNodePtr> shown);
+    /// Puts `rows`, made by `make` for `place`, under it as its built rows.
+    static void adopt(NodeRow& place, std::vector<NodeRow> rows);
+
     /// The number of rows `rowsOf` gives, building them as it does.
     int countOf(NodeRow& place) { return static_cast<int>(rowsOf(place).size()); }
 

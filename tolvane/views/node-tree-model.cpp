@@ -91,13 +91,20 @@ void NodeTreeModel::readLevelLater(NodeRow& place, bool announce)
         endInsertRows();
     // The node stays in the tree while the read runs: the source holds its root, and a
     // place's node is never replaced.
+    // Below the root, every source shows a folder's children in `sortNodes` order, so the
+    // worker sorts them and makes their rows too: the main thread only swaps them in.
     const DirNode* node = place.node.get();
-    uiWorker::run<DirNodePtr>(
-        this, [path = place.node->path] { return Scanner::scan(path, 1); },
-        [this, node](DirNodePtr read) { landLevel(node, std::move(read)); });
+    uiWorker::run<LevelRead>(
+        this,
+        [path = place.node->path, parentRow = &place] {
+            LevelRead read{Scanner::scan(path, 1), {}};
+            read.rows = NodeRows::make(parentRow, sortedChildren(*read.node));
+            return read;
+        },
+        [this, node](LevelRead read) { landLevel(node, std::move(read)); });
 }
 
-void NodeTreeModel::landLevel(const DirNode* node, DirNodePtr read)
+void NodeTreeModel::landLevel(const DirNode* node, LevelRead read)
 {
     const auto found = m_reading.find(node);
     if (found == m_reading.end())
@@ -113,15 +120,16 @@ void NodeTreeModel::landLevel(const DirNode* node, DirNodePtr read)
     // Another view of the same tree may have read the folder meanwhile: its children stand.
     DirNode& folder = *place.node;
     if (unread(folder)) {
-        folder.children = std::move(read->children);
-        folder.childrenOrder = read->childrenOrder;
+        folder.children = std::move(read.node->children);
+        folder.childrenOrder = read.node->childrenOrder;
         folder.childrenLoaded = true;
+    } else {
+        read.rows = NodeRows::make(&place, shown(folder));
     }
-    std::vector<DirNodePtr> shownNodes = shown(folder);
-    const int count = static_cast<int>(shownNodes.size());
+    const int count = static_cast<int>(read.rows.size());
     if (count > 0)
         beginInsertRows(parent, 0, count - 1);
-    rows().fill(place, std::move(shownNodes));
+    NodeRows::adopt(place, std::move(read.rows));
     if (count > 0)
         endInsertRows();
 }

@@ -71,7 +71,12 @@ protected:
     bool reading(const NodeRow& place) const { return m_reading.count(place.node.get()) > 0; }
 
 private:
-    void landLevel(const DirNode* node, DirNodePtr read);
+    /// A folder read on a worker, with the rows it shows already made there.
+    struct LevelRead {
+        DirNodePtr node;
+        std::vector<NodeRow> rows;
+    };
+    void landLevel(const DirNode* node, LevelRead read);
 
     DirNodePtr m_rootNode;
     std::vector<DirNodePtr> m_headers;
