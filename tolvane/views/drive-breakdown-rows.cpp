@@ -12,7 +12,8 @@ namespace {
 
 struct Sorted {
     std::uint64_t generation = 0;
-    std::vector<DriveRow> rows; // every child, sorted and coloured
+    std::size_t max = 0;        // the most rows asked for
+    std::vector<DriveRow> rows; // the first `max` children in order, coloured
 };
 
 std::unordered_map<std::string, Sorted>& memo()
@@ -21,17 +22,33 @@ std::unordered_map<std::string, Sorted>& memo()
     return s_memo;
 }
 
-std::vector<DriveRow> sortedRows(const std::vector<DirNodePtr>& children)
+/// The first `max` rows of `children`: ordered by size, largest first, unknown sizes as
+/// −1, equal sizes by their place in the scan (which makes the partial sort stable).
+std::vector<DriveRow> sortedRows(const std::vector<DirNodePtr>& children, std::size_t max)
 {
+    struct Key {
+        std::int64_t size;
+        std::size_t index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(children.size());
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        const DirNode& child = *children[i];
+        keys.push_back({child.isDir ? FolderSizes::size(child.path).value_or(-1) : child.size, i});
+    }
+    const std::size_t kept = std::min(max, keys.size());
+    std::partial_sort(
+        keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(kept), keys.end(),
+        [](const Key& a, const Key& b) { return a.size != b.size ? a.size > b.size : a.index < b.index; });
     std::vector<DriveRow> rows;
-    rows.reserve(children.size());
-    for (const DirNodePtr& child : children)
-        rows.push_back({child->name, child->isDir ? FolderSizes::size(child->path) : child->size, {}});
-    std::stable_sort(rows.begin(), rows.end(), [](const DriveRow& a, const DriveRow& b) {
-        return a.size.value_or(-1) > b.size.value_or(-1);
-    });
-    for (std::size_t i = 0; i < rows.size(); ++i)
-        rows[i].color = driveRowColor(i);
+    rows.reserve(kept);
+    for (std::size_t i = 0; i < kept; ++i) {
+        const DirNode& child = *children[keys[i].index];
+        std::optional<std::int64_t> size;
+        if (keys[i].size >= 0 || !child.isDir)
+            size = keys[i].size;
+        rows.push_back({child.name, size, driveRowColor(i)});
+    }
     return rows;
 }
 
@@ -47,11 +64,11 @@ std::optional<std::vector<DriveRow>> driveBreakdownRows(const std::string& path,
 {
     const std::uint64_t generation = InfoChanged::generation();
     auto found = memo().find(path);
-    if (found == memo().end() || found->second.generation != generation) {
+    if (found == memo().end() || found->second.generation != generation || found->second.max < max) {
         const DriveChildren::Children children = DriveChildren::of(path);
         if (!children)
             return std::nullopt;
-        found = memo().insert_or_assign(path, Sorted{generation, sortedRows(*children)}).first;
+        found = memo().insert_or_assign(path, Sorted{generation, max, sortedRows(*children, max)}).first;
     }
     const std::vector<DriveRow>& rows = found->second.rows;
     return std::vector<DriveRow>(rows.begin(),

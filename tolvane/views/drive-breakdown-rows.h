@@ -21,8 +21,9 @@ struct DriveRow {
 /// included) and equal sizes keep the scan's order; row i is coloured with the hue of
 /// the fractional part of 0.12 + 0.618 × i. None while the children are unknown.
 ///
-/// The sorted rows are worked out once per path and info-changed generation and kept
-/// until the next post, so painting many tiles sorts nothing. Main thread.
+/// The rows are worked out once per path and info-changed generation (a partial sort of
+/// the children for the rows shown) and kept until the next post, so painting many tiles
+/// sorts nothing. Main thread.
 std::optional<std::vector<DriveRow>> driveBreakdownRows(const std::string& path, std::size_t max);
 
 /// The colour of legend row `index`: hue frac(0.12 + 0.618 × index), saturation 0.65,

@@ -7,10 +7,15 @@
 #include "tolvane/views/cards/card-config.h"
 #include "tolvane/views/cards/card-menu.h"
 #include "tolvane/views/cards/card-pipeline.h"
+#include "tolvane/views/icon-kinds.h"
 
 #include <QToolButton>
 
 namespace {
+
+const IconKinds::Registrar s_kind(
+    IconKinds::cardHeader, []() -> QWidget* { return new IconCardHeader; },
+    [](QWidget& header, const IconSec& sec) { iconHeaderShow(static_cast<IconCardHeader&>(header), sec); });
 
 void refreshAll()
 {
@@ -24,14 +29,7 @@ IconCardHeader::IconCardHeader(QWidget* parent) : IconSectionHeader(parent)
 {
     m_chev = imageButton("chevron.up.circle", QStringLiteral("Collapse"));
     m_tune = imageButton("ellipsis.circle", QStringLiteral("Card options"));
-    m_all = new QToolButton(this);
-    m_all->setAutoRaise(true);
-    m_all->setFocusPolicy(Qt::NoFocus);
-    m_all->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_all->setFont(uiSystemFont(11, QFont::Medium));
-    QPalette palette = m_all->palette();
-    palette.setColor(QPalette::ButtonText, uiSecondaryLabelColor());
-    m_all->setPalette(palette);
+    m_all = titleButton();
     connect(m_chev, &QToolButton::clicked, this, &IconCardHeader::flip);
     connect(m_tune, &QToolButton::clicked, this, &IconCardHeader::menu);
     connect(m_all, &QToolButton::clicked, this, &IconCardHeader::more);
@@ -77,9 +75,9 @@ void IconCardHeader::flip()
 {
     if (!m_sec || !m_sec->cardKey)
         return;
-    CardConfig config = cardConfigLoad(*m_sec->cardKey, m_sec->family);
-    config.collapsed = !config.collapsed;
-    cardConfigSave(*m_sec->cardKey, config);
+    // A failed write changes nothing on screen: the refresh reads the file as it stands.
+    cardConfigEdit(*m_sec->cardKey, m_sec->family,
+                   [](CardConfig& config) { config.collapsed = !config.collapsed; });
     refreshAll();
 }
 

@@ -26,7 +26,7 @@ public:
     /// the title line.
     void layoutControls() override;
 
-    /// Inverts `collapsed` in the card's file, then refreshes every window.
+    /// Inverts `collapsed` in the card's file (under its lock), then refreshes every window.
     void flip();
     /// Adds the section's group to the expanded groups, or removes it, then refreshes.
     void more();

@@ -9,6 +9,7 @@
 #include "tolvane/shell/menus/menu-widget.h"
 #include "tolvane/views/cards/icon-sec.h"
 #include "tolvane/views/icon-card-header.h"
+#include "tolvane/views/icon-kinds.h"
 #include "tolvane/views/theme.h"
 
 #include <QContextMenuEvent>
@@ -21,6 +22,11 @@
 
 namespace {
 
+/// Image and title buttons of headers: no bezel, only a light shade while pressed.
+const QString kFlatButton =
+    QStringLiteral("QToolButton { border: none; background: transparent; padding: 0; }"
+                   "QToolButton:pressed { background: rgba(0, 0, 0, 30); border-radius: 4px; }");
+
 /// The width of a text line in its label's font, rounded up to a whole pixel, plus 2 and
 /// kept within 0 and `W − 90`: a header narrower than 90 leaves its texts no room.
 int textWidth(const UiLabel* label, int headerWidth)
@@ -28,6 +34,12 @@ int textWidth(const UiLabel* label, int headerWidth)
     const double natural = std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->text())) + 2;
     return static_cast<int>(std::max(0.0, std::min(static_cast<double>(headerWidth - 90), natural)));
 }
+
+const IconKinds::Registrar s_kind(
+    IconKinds::sectionHeader, []() -> QWidget* { return new IconSectionHeader; },
+    [](QWidget& header, const IconSec& sec) {
+        iconHeaderShow(static_cast<IconSectionHeader&>(header), sec);
+    });
 
 } // namespace
 
@@ -58,6 +70,22 @@ QToolButton* IconSectionHeader::imageButton(const char* symbol, const QString& t
     button->setToolTip(tip);
     button->setAccessibleName(tip);
     button->setFixedSize(22, 22);
+    button->setStyleSheet(kFlatButton);
+    return button;
+}
+
+QToolButton* IconSectionHeader::titleButton()
+{
+    auto* button = new QToolButton(this);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setFont(uiSystemFont(11, QFont::Medium));
+    const QColor text = uiSecondaryLabelColor();
+    button->setStyleSheet(kFlatButton + QStringLiteral("QToolButton { color: rgba(%1, %2, %3, %4); }")
+                                            .arg(text.red())
+                                            .arg(text.green())
+                                            .arg(text.blue())
+                                            .arg(text.alpha()));
     return button;
 }
 

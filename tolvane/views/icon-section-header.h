@@ -59,6 +59,8 @@ protected:
 
     /// A borderless image button showing `symbol` in the secondary colour.
     QToolButton* imageButton(const char* symbol, const QString& tip);
+    /// A borderless title button in the secondary colour, system font 11 medium.
+    QToolButton* titleButton();
 
 private:
     UiLabel* m_group;

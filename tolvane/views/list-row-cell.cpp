@@ -5,6 +5,10 @@
 #include "tolvane/core/icons/file-icon.h"
 #include "tolvane/core/icons/icon-thumb.h"
 #include "tolvane/platform/ui/ui-style.h"
+#include "tolvane/shell/menus/context-menu.h"
+#include "tolvane/shell/menus/menu-widget.h"
+#include "tolvane/views/icon-kinds.h"
+#include "tolvane/views/icon-open.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -24,9 +28,14 @@ const QFont& detailFont()
     return font;
 }
 
-} // namespace
+const IconKinds::Registrar s_kind(
+    IconKinds::listRowCell, []() -> CollectionCell* { return new ListRowCell; },
+    [](CollectionCell& cell, const IconKinds::ItemContext& context) {
+        static_cast<ListRowCell&>(cell).configure(context.sec.nodes[static_cast<std::size_t>(context.item)],
+                                                  context.sec.thumbs);
+    });
 
-ListRowCell::ListRowCell(QObject* parent) : QObject(parent) {}
+} // namespace
 
 void ListRowCell::configure(const DirNodePtr& node, bool thumbs)
 {
@@ -42,7 +51,7 @@ void ListRowCell::configure(const DirNodePtr& node, bool thumbs)
             this, [this] { return m_path; }, m_path, 16,
             [this](const std::string&, const QPixmap& image) {
                 m_icon = image;
-                Q_EMIT changed();
+                update();
             });
     }
 }
@@ -55,7 +64,7 @@ void ListRowCell::refreshSize()
     m_size = bytes ? QString::fromStdString(Fmt::human(*bytes)) : QStringLiteral("…");
 }
 
-void ListRowCell::paint(QPainter& painter, const QRect& rect, bool selected) const
+void ListRowCell::paintRow(QPainter& painter, const QRect& rect, bool selected) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -86,4 +95,22 @@ void ListRowCell::paint(QPainter& painter, const QRect& rect, bool selected) con
     const QString name = QFontMetrics(nameFont()).elidedText(m_name, Qt::ElideMiddle, nameRect.width());
     painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, name);
     painter.restore();
+}
+
+void ListRowCell::refresh()
+{
+    refreshSize();
+    update();
+}
+
+QMenu* ListRowCell::contextMenu(QWidget* parent)
+{
+    MenuModel menu;
+    contextFill(menu, m_path, false);
+    return menuWidget(menu, parent);
+}
+
+void ListRowCell::activated(Qt::KeyboardModifiers modifiers)
+{
+    iconOpen(*this, m_path, modifiers);
 }
