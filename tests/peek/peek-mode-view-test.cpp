@@ -244,14 +244,18 @@ TEST_F(PeekModeViewTest, RearrangeDoneSavesTheEditorsOrderAndCancelWritesNothing
     EXPECT_FALSE(view->rearrangeButton()->isHidden());
 
     view->rearrangeEnter();
+    // The cards still follow the width while the editor stands in for the bar.
+    view->resize(view->width() + 10, 500);
+    settle();
+    EXPECT_EQ(view->renderCount(), 2);
     view->rearrangeDone();
     std::vector<QString> reversed(before.rbegin(), before.rend());
     EXPECT_EQ(barTitles(*view), reversed);
     EXPECT_EQ(peekOrderLoad().size(), before.size());
     EXPECT_TRUE(view->doneButton()->isHidden());
-    EXPECT_EQ(view->renderCount(), 1); // the cards keep what they show
+    EXPECT_EQ(view->renderCount(), 2); // the cards keep what they show
     view->rearrangeDone();             // nothing without an editor
-    EXPECT_EQ(view->renderCount(), 1);
+    EXPECT_EQ(view->renderCount(), 2);
 }
 
 TEST_F(PeekModeViewTest, EveryStyleHasAViewAndEveryBuilderNamesAStyle)

@@ -120,6 +120,7 @@ void PeekModeView::rebuildBar()
                 break;
             }
     bar->setSelectedSegment(selected);
+    m_selected = selected;
     bar->resize(bar->sizeHint());
     connect(bar, &SegmentedControl::activated, this, [this] { styleChanged(); });
     m_bar = bar;
@@ -144,9 +145,9 @@ void PeekModeView::styleChanged()
 {
     if (!m_bar)
         return;
-    const int s = m_bar->selectedSegment();
-    if (s >= 0 && s < static_cast<int>(m_types.size()))
-        peekStyleChoose(std::string(m_types[static_cast<std::size_t>(s)]->title()));
+    m_selected = m_bar->selectedSegment();
+    if (m_selected >= 0 && m_selected < static_cast<int>(m_types.size()))
+        peekStyleChoose(std::string(m_types[static_cast<std::size_t>(m_selected)]->title()));
     render();
 }
 
@@ -246,12 +247,10 @@ void PeekModeView::renderSoon()
 
 void PeekModeView::render()
 {
-    if (!m_bar)
+    // The bar's selection, kept while the order editor stands in for the bar.
+    if (m_selected < 0 || m_selected >= static_cast<int>(m_types.size()))
         return;
-    const int s = m_bar->selectedSegment();
-    if (s < 0 || s >= static_cast<int>(m_types.size()))
-        return;
-    const LabVariant& style = *m_types[static_cast<std::size_t>(s)];
+    const LabVariant& style = *m_types[static_cast<std::size_t>(m_selected)];
     const int width = contentWidth();
     labSetVisibleHeightCap(460);
     QWidget* body = PeekStyleViews::build(style, m_items, width - 32);

@@ -87,6 +87,7 @@ private:
     QPushButton* m_doneBtn = nullptr;
     QPushButton* m_cancelBtn = nullptr;
     std::string m_folderName;
+    int m_selected = -1; ///< the style bar's selected segment
     int m_renderedWidth = 0;
     int m_renderCount = 0;
     bool m_renderQueued = false;
