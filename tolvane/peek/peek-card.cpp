@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QMenu>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,12 +26,21 @@ void fitHeight(QWidget* view, double height)
         view->resize(view->width(), static_cast<int>(std::lround(height)));
 }
 
+/// Sets `view`'s width to `needed`, never below `least`: a view that grew sideways takes
+/// the cards around it along, so that the scroll area can reach it.
+void fitWidth(QWidget* view, int least, int needed)
+{
+    const int width = std::max(least, needed);
+    if (width != view->width())
+        view->resize(width, view->height());
+}
+
 } // namespace
 
 // --- Card --------------------------------------------------------------------------------
 
 PeekCard::PeekCard(const QString& title, QWidget* content, int width, QWidget* parent)
-    : FlippedView(QRect(0, 0, width, 100), parent), m_content(content)
+    : FlippedView(QRect(0, 0, width, 100), parent), m_content(content), m_width(width)
 {
     labCard(this, 20, labWhite(0.962));
     peekLabel(this, QRect(20, 14, width - 40, 20), title, uiSystemFont(14, QFont::Bold), uiLabelColor());
@@ -44,8 +54,10 @@ PeekCard::PeekCard(const QString& title, QWidget* content, int width, QWidget* p
 
 void PeekCard::fit()
 {
-    if (m_content)
-        fitHeight(this, m_content->height() + 42 + 12);
+    if (!m_content)
+        return;
+    fitHeight(this, m_content->height() + 42 + 12);
+    fitWidth(this, m_width, m_content->x() + m_content->width());
 }
 
 bool PeekCard::eventFilter(QObject* watched, QEvent* event)
@@ -58,7 +70,7 @@ bool PeekCard::eventFilter(QObject* watched, QEvent* event)
 // --- Composite ---------------------------------------------------------------------------
 
 PeekComposite::PeekComposite(const std::vector<PeekCard*>& cards, int width, QWidget* parent)
-    : FlippedView(QRect(0, 0, width, 100), parent)
+    : FlippedView(QRect(0, 0, width, 100), parent), m_width(width)
 {
     for (PeekCard* card : cards) {
         card->setParent(this);
@@ -71,13 +83,16 @@ PeekComposite::PeekComposite(const std::vector<PeekCard*>& cards, int width, QWi
 void PeekComposite::stack()
 {
     int y = 16;
+    int right = 0;
     for (const QPointer<PeekCard>& card : m_cards) {
         if (!card)
             continue;
         card->move(16, y);
         y += card->height() + 16;
+        right = std::max(right, 16 + card->width() + 16);
     }
     fitHeight(this, y);
+    fitWidth(this, m_width, right);
 }
 
 bool PeekComposite::eventFilter(QObject* watched, QEvent* event)
@@ -97,7 +112,7 @@ void PeekComposite::contextMenuEvent(QContextMenuEvent* event)
 // --- Section stack -----------------------------------------------------------------------
 
 PeekSectionStack::PeekSectionStack(const std::vector<Part>& parts, int width, QWidget* parent)
-    : FlippedView(QRect(0, 0, width, 100), parent)
+    : FlippedView(QRect(0, 0, width, 100), parent), m_width(width)
 {
     for (const auto& [bar, body] : parts) {
         bar->setParent(this);
@@ -111,6 +126,7 @@ PeekSectionStack::PeekSectionStack(const std::vector<Part>& parts, int width, QW
 void PeekSectionStack::stack()
 {
     int y = 4;
+    int right = 0;
     for (const auto& [bar, body] : m_parts) {
         if (!bar || !body)
             continue;
@@ -118,8 +134,10 @@ void PeekSectionStack::stack()
         y += 32;
         body->move(body->x(), y);
         y += body->height() + 8;
+        right = std::max(right, body->x() + body->width());
     }
     fitHeight(this, y);
+    fitWidth(this, m_width, right);
 }
 
 bool PeekSectionStack::eventFilter(QObject* watched, QEvent* event)

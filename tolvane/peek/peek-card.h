@@ -19,7 +19,9 @@ public:
     PeekCard(const QString& title, QWidget* content, int width, QWidget* parent = nullptr);
 
     QWidget* content() const { return m_content; }
-    /// The card's height becomes the content's height + 54, when that differs by more than 0.5.
+    /// The card's height becomes the content's height + 54, when that differs by more than 0.5;
+    /// a content wider than the card (Columns Drill's columns) widens it, never below the
+    /// width it was made with.
     void fit();
 
 protected:
@@ -27,6 +29,7 @@ protected:
 
 private:
     QPointer<QWidget> m_content;
+    int m_width;
 };
 
 /// The column of cards in the Peek mode view's scroll area: each card 16 from the left,
@@ -49,6 +52,7 @@ protected:
 
 private:
     std::vector<QPointer<PeekCard>> m_cards;
+    int m_width;
 };
 
 /// The favorites sections inside the Favorites card: each section's header bar, 32 below
@@ -71,4 +75,5 @@ protected:
 
 private:
     std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> m_parts;
+    int m_width;
 };
