@@ -269,8 +269,10 @@ TEST_F(PeekModeViewTest, EveryStyleHasAViewAndEveryBuilderNamesAStyle)
     // The styles whose views are still to come show the shared tile grid; remove a
     // style's line here when its view registers itself.
     const std::set<std::string> pending = {
-        "Columns Drill", "Zoom Fill", "Row Expand", "Popover Chain", "Zoom Open",  "Drill Down",
-        "Card Stack",    "Conveyor",  "Rows Drill", "Peek Tabs",     "Rail Drill",
+        "Zoom Fill",
+        "Popover Chain",
+        "Zoom Open",
+        "Rail Drill",
     };
     const std::vector<LabItem> items = fileItems(5);
     for (const LabVariant* style : labVariantTypes()) {

@@ -7,7 +7,12 @@
 
 void labCard(FlippedView* view, double radius, const QColor& fill)
 {
-    view->setLook(LabLook{radius, fill, 0.5, uiSeparatorColor()});
+    view->setLook(labCardLook(radius, fill));
+}
+
+LabLook labCardLook(double radius, const QColor& fill)
+{
+    return LabLook{radius, fill, 0.5, uiSeparatorColor()};
 }
 
 void peekRing(FlippedView* view)

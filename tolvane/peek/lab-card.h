@@ -4,10 +4,13 @@
 #include <string>
 
 class FlippedView;
+struct LabLook;
 
 /// The card look: corners of `radius`, filled with `fill`, a 0.5 border of the separator
 /// colour. Peek cards use 20, section headers 6, plates 0.22 × side.
 void labCard(FlippedView* view, double radius, const QColor& fill);
+/// The look `labCard` gives, for views that draw a card over part of their area only.
+LabLook labCardLook(double radius, const QColor& fill);
 
 /// Marks a tile as the selected one: corners of 16, a 2.5 border of the accent colour,
 /// filled with the accent colour at 0.08.

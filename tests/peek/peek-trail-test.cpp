@@ -1,4 +1,4 @@
-#include "tolvane/peek/views/peek-trail.h"
+#include "tolvane/peek/peek-trail.h"
 
 #include <gtest/gtest.h>
 

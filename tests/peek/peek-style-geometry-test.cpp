@@ -1,4 +1,4 @@
-#include "tolvane/peek/views/peek-style-geometry.h"
+#include "tolvane/peek/peek-style-geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -136,19 +136,6 @@ TEST(PeekStyleGeometry, PeekTabsAreCappedAndOnlyLaterTabsClose)
     ASSERT_TRUE(tabs[1].close);
     expectRect(*tabs[1].close, 228, 10, 18, 18);
     expectRect(tabs[2].tab, 256, 6, 90, 26);
-}
-
-TEST(PeekStyleGeometry, FloorHeightAndTileGrid)
-{
-    EXPECT_DOUBLE_EQ(peekFloorHeight(460, std::nullopt), 460);
-    EXPECT_DOUBLE_EQ(peekFloorHeight(1e9, 90), 740);
-    EXPECT_DOUBLE_EQ(peekFloorHeight(1e9, 600), 600);
-    EXPECT_DOUBLE_EQ(peekFloorHeight(300, 600), 300);
-
-    EXPECT_EQ(peekTileColumns(600), 4);
-    EXPECT_EQ(peekTileColumns(50), 1);
-    EXPECT_DOUBLE_EQ(peekTileGridHeight(9, 4), 498);
-    EXPECT_EQ(peekTileOrigin(5, 4), QPointF(156, 174));
 }
 
 } // namespace

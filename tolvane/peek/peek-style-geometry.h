@@ -18,10 +18,6 @@ double peekLevelFill(double step, int level);
 /// The darkest panel grey, reached by the deepest levels.
 inline constexpr double peekDeepestFill = 0.75;
 
-/// The least height of a style view that fills the visible Peek area: `cap` (the process'
-/// height cap) or the enclosing scroll view's content height when it is above 100, else 740.
-double peekFloorHeight(double cap, std::optional<double> scrollContentHeight);
-
 /// The width one column of drill tiles needs (10 + the 134 pt tile pitch).
 inline constexpr double peekDrillColumnWidth = 144;
 
@@ -72,8 +68,9 @@ RowExpandGrid rowExpandGrid(double width, int count, std::optional<int> open, do
 /// that would leave less than a tile column, then as wide as the panel allows.
 double rowExpandInnerWidth(double width);
 double rowExpandInnerX(double width);
-/// The half-diagonal of the notch diamond; its upper half stands above the panel's card.
-inline constexpr double rowExpandNotch = 8;
+/// How far the notch stands above a panel's card: a 16 pt square turned by 45 degrees
+/// about the middle of the card's top edge reaches 8·√2 above it.
+inline constexpr int rowExpandNotch = 12;
 
 /// The frames of the n + 1 cards of a Card Stack view of `width` × `height` with
 /// `opened` folders open: card i at (14 + 18·i, 10 + 34·i) ending 10 above the bottom and
@@ -107,9 +104,3 @@ struct PeekTabGeometry {
 };
 /// The tabs of names measuring `textWidths`, from x 10, 6 apart, at most 180 wide each.
 std::vector<PeekTabGeometry> peekTabsGeometry(const std::vector<double>& textWidths);
-
-/// The peek tile grid (132 × 150 tiles on a 144 × 162 pitch, 12 in): its columns for an
-/// available width, the origin of tile `index`, and the grid's height for `count` tiles.
-int peekTileColumns(double width);
-QPointF peekTileOrigin(int index, int columns);
-double peekTileGridHeight(int count, int columns);

@@ -1,4 +1,4 @@
-#include "tolvane/peek/views/peek-style-geometry.h"
+#include "tolvane/peek/peek-style-geometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,12 +29,6 @@ constexpr double cardStackLeastWidth = 160;
 double peekLevelFill(double step, int level)
 {
     return std::clamp(1.0 - step * std::max(level, 0), peekDeepestFill, 1.0);
-}
-
-double peekFloorHeight(double cap, std::optional<double> scrollContentHeight)
-{
-    const double visible = scrollContentHeight && *scrollContentHeight > 100 ? *scrollContentHeight : 740;
-    return std::min(cap, visible);
 }
 
 DrillDownLevel drillDownLevel(double width, int level)
@@ -150,22 +144,4 @@ std::vector<PeekTabGeometry> peekTabsGeometry(const std::vector<double>& textWid
         x += t + 6;
     }
     return tabs;
-}
-
-int peekTileColumns(double width)
-{
-    return std::max(1, static_cast<int>(std::floor((width - 12) / 144)));
-}
-
-QPointF peekTileOrigin(int index, int columns)
-{
-    columns = std::max(columns, 1);
-    return QPointF(12 + 144.0 * (index % columns), 12 + 162.0 * (index / columns));
-}
-
-double peekTileGridHeight(int count, int columns)
-{
-    columns = std::max(columns, 1);
-    const int rows = (std::max(count, 0) + columns - 1) / columns;
-    return 162.0 * rows + 12;
 }
