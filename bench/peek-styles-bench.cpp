@@ -1,0 +1,243 @@
+// The Peek styles that open folders inside themselves, on a real display: a click at
+// depth 5 on a folder of 1,000 entries (the new level's first frame after the click) and
+// the frames per second of the animation that brings it in; and, on the same folder, the
+// list view expanding its row. Prints one line of "key=value" fields for
+// bench/peek-styles.py.
+//
+//     tolvane-peek-styles-bench style TITLE ROOT   ROOT/d1/…/d5/big: d1 … d5, then big
+//     tolvane-peek-styles-bench list ROOT          the list view at ROOT/d1/…/d5, big expanded
+
+#include "tolvane/core/scanner.h"
+#include "tolvane/peek/items/lab-item.h"
+#include "tolvane/peek/lab-animate.h"
+#include "tolvane/peek/peek-button.h"
+#include "tolvane/peek/peek-card.h"
+#include "tolvane/peek/peek-label.h"
+#include "tolvane/peek/peek-style-views.h"
+#include "tolvane/peek/styles/lab-variant.h"
+#include "tolvane/platform/ui/ui-app.h"
+#include "tolvane/shell/tolvane-window.h"
+#include "tolvane/views/list-source.h"
+#include "tolvane/views/list-view.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+double since(const QElapsedTimer& clock)
+{
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+void runFor(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+void runUntil(const std::function<bool()>& done, int timeoutMs = 30000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+/// The times (ms on `clock`) of the window's repaints that painted anything inside
+/// `view`: one per frame the window system is given.
+class FrameWatch final : public QObject {
+public:
+    FrameWatch(QWidget* view, const QElapsedTimer& clock) : m_view(view), m_clock(clock)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~FrameWatch() override { qApp->removeEventFilter(this); }
+    std::vector<double> frames;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest && watched == m_view->window()) {
+            m_round = since(m_clock);
+        } else if (event->type() == QEvent::Paint && m_round >= 0) {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget && (widget == m_view || m_view->isAncestorOf(widget))) {
+                frames.push_back(m_round);
+                m_round = -1;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_view;
+    const QElapsedTimer& m_clock;
+    double m_round = -1;
+};
+
+PeekButton* tileNamed(const QWidget* view, const QString& name)
+{
+    for (PeekButton* button : view->findChildren<PeekButton*>())
+        if (button->width() >= 124 && button->isVisible())
+            for (const PeekLabel* label : button->findChildren<PeekLabel*>(Qt::FindDirectChildrenOnly))
+                if (label->text() == name)
+                    return button;
+    return nullptr;
+}
+
+void press(QWidget* tile)
+{
+    const QPointF at(60, 50);
+    QMouseEvent event(QEvent::MouseButtonPress, at, tile->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(tile, &event);
+}
+
+const LabVariant* styleTitled(const std::string& title)
+{
+    for (const LabVariant* style : labVariantTypes())
+        if (style->title() == title)
+            return style;
+    return nullptr;
+}
+
+int benchStyle(const std::string& title, const std::string& root)
+{
+    const LabVariant* style = styleTitled(title);
+    if (!style)
+        return 2;
+    // As the mode view hosts a style: a card in a column of cards in a white scroll area.
+    QScrollArea area;
+    area.setWidgetResizable(false);
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area.resize(1000, 760);
+    area.show();
+    runFor(100);
+    const int width = area.viewport()->width();
+    labSetVisibleHeightCap(460);
+    QWidget* view = PeekStyleViews::build(*style, labChildItems(root, 1000), width - 32);
+    area.setWidget(new PeekComposite({new PeekCard(QStringLiteral("bench"), view, width - 32)}, width));
+    runFor(200);
+
+    // Five levels down, each opened by a click and left to settle.
+    for (int depth = 1; depth <= 5; ++depth) {
+        PeekButton* tile = tileNamed(view, QStringLiteral("d%1").arg(depth));
+        if (!tile) {
+            std::fprintf(stderr, "no tile d%d\n", depth);
+            return 1;
+        }
+        press(tile);
+        runFor(labSlow() ? 3000 : 600);
+    }
+    PeekButton* big = tileNamed(view, QStringLiteral("big"));
+    if (!big) {
+        std::fprintf(stderr, "no tile big\n");
+        return 1;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    FrameWatch watch(view, clock);
+    press(big);
+    const double built = since(clock);
+    runUntil([&] { return !watch.frames.empty(); });
+    const double shown = watch.frames.empty() ? -1 : watch.frames.front();
+    runFor(700);
+    // The frame rate while the new level moves: the frames after the first one over the
+    // time they took. Near its end the fast-out curve moves less than a pixel a frame, and
+    // frames that change nothing are not drawn, so the tail does not count.
+    // Only frames within the animation's length count (a pour runs 0.42 s after delays of
+    // up to 0.288 s).
+    const double animMs = title == "Peek Tabs"    ? 708
+                          : title == "Card Stack" ? 400
+                          : title == "Conveyor"   ? 380
+                                                  : 340;
+    std::vector<double> moving;
+    for (double t : watch.frames)
+        if (t <= shown + animMs)
+            moving.push_back(t);
+    const int frames = static_cast<int>(moving.size());
+    const double movingMs = frames > 1 ? moving.back() - moving.front() : 0;
+    std::printf("built_ms=%.1f shown_ms=%.1f frames=%d moving_ms=%.0f fps=%.1f\n", built, shown, frames,
+                movingMs, movingMs > 0 ? (frames - 1) * 1000.0 / movingMs : 0.0);
+    return 0;
+}
+
+int benchList(const std::string& root)
+{
+    std::string deepest = root;
+    for (int depth = 1; depth <= 5; ++depth)
+        deepest += "/d" + std::to_string(depth);
+    TolvaneWindowPtr window = TolvaneWindow::create(Scanner::scan(deepest, 1), false);
+    window->makeKeyAndOrderFront();
+    window->setupSplitView();
+    window->switchMode(ViewMode::list);
+    TolvaneOutlineView* outline = nullptr;
+    runUntil([&] {
+        outline = window->contentBox()->findChild<TolvaneOutlineView*>();
+        return outline && outline->model()->rowCount() > 0;
+    });
+    if (!outline)
+        return 1;
+    runFor(300);
+    const QModelIndexList found = outline->model()->match(outline->model()->index(0, 0), Qt::DisplayRole,
+                                                          QStringLiteral("big"), 1, Qt::MatchExactly);
+    if (found.isEmpty()) {
+        std::fprintf(stderr, "no row big\n");
+        return 1;
+    }
+    const QModelIndex big = found.front();
+    QElapsedTimer clock;
+    clock.start();
+    FrameWatch watch(outline->viewport(), clock);
+    outline->expand(big);
+    double rowsAt = -1;
+    runUntil([&] {
+        if (rowsAt < 0 && outline->model()->rowCount(big) > 1)
+            rowsAt = since(clock);
+        return rowsAt >= 0 && !watch.frames.empty() && watch.frames.back() >= rowsAt;
+    });
+    double shown = -1;
+    for (double t : watch.frames)
+        if (t >= rowsAt) {
+            shown = t;
+            break;
+        }
+    std::printf("rows=%d shown_ms=%.1f\n", outline->model()->rowCount(big), shown);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: tolvane-peek-styles-bench style TITLE ROOT | list ROOT\n");
+        return 2;
+    }
+    const std::string mode = argv[1];
+    std::string home = "/tmp/tolvane-bench-XXXXXX";
+    if (::mkdtemp(home.data()) == nullptr)
+        return 1;
+    ::setenv("HOME", home.c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
+    for (const char* name : {"TOLVANE_SETTINGS", "TOLVANE_SIDEBAR", "TOLVANE_PINNED", "TOLVANE_PALETTE"})
+        ::unsetenv(name);
+
+    int qtArgc = 1;
+    QApplication application(qtArgc, argv);
+    uiAppSetup();
+    const int status = mode == "style" && argc >= 4 ? benchStyle(argv[2], argv[3]) : benchList(argv[2]);
+    uiAppTeardown();
+    std::string remove = "rm -rf '" + home + "'";
+    return std::system(remove.c_str()) == 0 ? status : 1;
+}

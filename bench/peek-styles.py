@@ -1,0 +1,75 @@
+#!/usr/bin/env python3
+"""The Peek styles that open folders inside themselves, on a display (Xvfb or the
+desktop's): a click at depth 5 on a folder of 1,000 entries, from the click to the new
+level's first frame (goal < 100 ms), and the frames per second of the animation bringing
+it in (goal >= 50); against the list view expanding the same folder's row in the same run.
+Runs interleave the styles and the list; the figures are the median and the minimum.
+
+    DISPLAY=:25 python3 bench/peek-styles.py [RUNS]
+"""
+import os
+import statistics
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import benchlib  # noqa: E402
+
+BENCH = os.path.join(benchlib.ROOT, "build", "tolvane-peek-styles-bench")
+STYLES = ["Drill Down", "Columns Drill", "Rows Drill", "Row Expand", "Card Stack", "Conveyor", "Peek Tabs"]
+runs = int(sys.argv[1]) if len(sys.argv) > 1 else 5
+
+subprocess.run(["cmake", "--build", os.path.join(benchlib.ROOT, "build"), "--target",
+                "tolvane-peek-styles-bench"], check=True, stdout=subprocess.DEVNULL)
+
+
+def fixture():
+    """ROOT/d1/…/d5/big: each level holds the next one among 9 sibling folders and 10
+    files; big holds 1,000 entries, 200 of them folders of three files."""
+    root = os.path.join(benchlib.OUT, "peek-depth5")
+    done = os.path.join(root, ".done")
+    if os.path.exists(done):
+        return root
+    level = root
+    for depth in range(1, 6):
+        os.makedirs(os.path.join(level, f"d{depth}"), exist_ok=True)
+        for i in range(9):
+            os.makedirs(os.path.join(level, f"s{depth}-{i}"), exist_ok=True)
+        for i in range(10):
+            open(os.path.join(level, f"f{depth}-{i}.txt"), "w").close()
+        level = os.path.join(level, f"d{depth}")
+    big = os.path.join(level, "big")
+    for i in range(200):
+        sub = os.path.join(big, f"folder{i:03}")
+        os.makedirs(sub, exist_ok=True)
+        for k in range(3):
+            open(os.path.join(sub, f"part{k}.txt"), "w").close()
+    for i in range(800):
+        open(os.path.join(big, f"file{i:03}.txt"), "w").close()
+    open(done, "w").close()
+    return root
+
+
+def once(*args):
+    out = subprocess.run([BENCH, *args], check=True, capture_output=True, text=True).stdout
+    return {k: float(v) for k, v in (item.split("=") for item in out.split())}
+
+
+root = fixture()
+results = {style: [] for style in STYLES}
+lists = []
+for _ in range(runs):
+    lists.append(once("list", root))
+    for style in STYLES:
+        results[style].append(once("style", style, root))
+
+list_ms = [r["shown_ms"] for r in lists]
+print(f"list view expanding big ({int(lists[0]['rows'])} rows): shown after median "
+      f"{statistics.median(list_ms):.1f} ms (min {min(list_ms):.1f})")
+for style in STYLES:
+    shown = [r["shown_ms"] for r in results[style]]
+    fps = [r["fps"] for r in results[style]]
+    print(f"{style}: click at depth 5 on big shown after median {statistics.median(shown):.1f} ms "
+          f"(min {min(shown):.1f}; goal < 100), ratio to the list view "
+          f"{statistics.median(shown) / statistics.median(list_ms):.2f}x; animation median "
+          f"{statistics.median(fps):.0f} fps (min {min(fps):.0f}; goal >= 50)")
