@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <memory>
 
 namespace {
@@ -47,6 +48,18 @@ TEST(CableDraw, TheCableSagsWithItsArrowAtTheMiddleAndDotsAtTheEnds)
     const QColor rim = withArrow.pixel(50, 45);
     EXPECT_GT(rim.green(), color.green() - 20);
     EXPECT_GT(rim.red(), 80);
+
+    // Everything drawn lies in the region a change of the cable repaints.
+    const QRegion region = CableOverlay::cableRegion(QPointF(50, 50), QPointF(150, 50));
+    for (int y = 0; y < withArrow.height(); ++y) {
+        for (int x = 0; x < withArrow.width(); ++x) {
+            if (qAlpha(withArrow.pixel(x, y)) > 0) {
+                ASSERT_TRUE(region.contains(QPoint(x, y))) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_LT(region.boundingRect().height(), 80); // a strip along the curve
+    EXPECT_LT(static_cast<double>(region.rectCount()), 40.0);
 }
 
 /// A window of two panes side by side, with animations ending at once.

@@ -64,13 +64,17 @@ void CableOverlay::setAlpha(qreal alpha)
     if (alpha == m_alpha)
         return;
     m_alpha = alpha;
-    update((cablesBounds() | m_painted).toAlignedRect());
+    update(cablesRegion() | m_painted);
 }
 
 void CableOverlay::animateAlpha(double target, double seconds)
 {
+    // Every drag step asks for the fade-in again: one already there, or under way, stays.
+    if (m_fade != nullptr ? m_fadeTarget == target : m_alpha == target)
+        return;
     if (m_fade != nullptr)
         m_fade->stop();
+    m_fadeTarget = target;
     m_fade = uiAnim::animate(this, "alpha", target, seconds, uiAnim::easeOut());
 }
 
@@ -94,23 +98,23 @@ void CableOverlay::showCables(std::optional<double> stayFor)
 
 void CableOverlay::setDrag(TolvaneWindow* host, QPointF point)
 {
-    const QRectF before = dragBounds();
+    const QRegion before = dragRegion();
     m_dragHost = host != nullptr ? host->weak_from_this() : std::weak_ptr<TolvaneWindow>();
     m_dragPoint = point;
-    update((before | dragBounds()).toAlignedRect());
+    update(before | dragRegion());
 }
 
 void CableOverlay::clearDrag()
 {
-    const QRectF before = dragBounds();
+    const QRegion before = dragRegion();
     m_dragHost.reset();
-    update(before.toAlignedRect());
+    update(before);
 }
 
 void CableOverlay::redraw()
 {
     if (m_alpha > 0)
-        update((cablesBounds() | m_painted).toAlignedRect());
+        update(cablesRegion() | m_painted);
 }
 
 void CableOverlay::watch(const std::vector<PaneView*>& views)
@@ -120,21 +124,33 @@ void CableOverlay::watch(const std::vector<PaneView*>& views)
         view->installEventFilter(this);
 }
 
-QRectF CableOverlay::cableBounds(QPointF a, QPointF b)
+QRegion CableOverlay::cableRegion(QPointF a, QPointF b)
 {
+    // The curve in short pieces, each piece's box widened by what reaches beyond the line:
+    // the arrow 7 past the curve, the end dots 5, the shadow and antialiasing less. A drag
+    // step thus repaints a strip along the cable, not the box around it.
+    constexpr int kPieces = 6;
+    constexpr double kMargin = 9;
     const Curve curve = cableCurve(a, b);
-    // The curve lies inside its control points; the arrow reaches 7 beyond the curve,
-    // the dots and the shadow less.
-    const double left = std::min({curve.a.x(), curve.c1.x(), curve.c2.x(), curve.b.x()});
-    const double right = std::max({curve.a.x(), curve.c1.x(), curve.c2.x(), curve.b.x()});
-    const double top = std::min({curve.a.y(), curve.c1.y(), curve.c2.y(), curve.b.y()});
-    const double bottom = std::max({curve.a.y(), curve.c1.y(), curve.c2.y(), curve.b.y()});
-    return QRectF(QPointF(left, top), QPointF(right, bottom)).adjusted(-10, -10, 10, 10);
+    auto at = [&curve](double t) {
+        const double u = 1 - t;
+        return u * u * u * curve.a + 3 * u * u * t * curve.c1 + 3 * u * t * t * curve.c2 +
+               t * t * t * curve.b;
+    };
+    QRegion region;
+    QPointF last = curve.a;
+    for (int i = 1; i <= kPieces; ++i) {
+        const QPointF next = at(static_cast<double>(i) / kPieces);
+        region |=
+            QRectF(last, next).normalized().adjusted(-kMargin, -kMargin, kMargin, kMargin).toAlignedRect();
+        last = next;
+    }
+    return region;
 }
 
-QRectF CableOverlay::cablesBounds() const
+QRegion CableOverlay::cablesRegion() const
 {
-    QRectF bounds = dragBounds();
+    QRegion bounds = dragRegion();
     const TolvaneWindowPtr owner = m_owner.lock();
     if (owner == nullptr)
         return bounds;
@@ -143,23 +159,23 @@ QRectF CableOverlay::cablesBounds() const
             const std::optional<QPointF> from = jack(pane.get());
             const std::optional<QPointF> to = jack(fed.get());
             if (from && to)
-                bounds |= cableBounds(*from, *to);
+                bounds |= cableRegion(*from, *to);
         }
     return bounds;
 }
 
-QRectF CableOverlay::dragBounds() const
+QRegion CableOverlay::dragRegion() const
 {
     const TolvaneWindowPtr host = m_dragHost.lock();
     if (host == nullptr)
         return {};
     const std::optional<QPointF> from = jack(host.get());
-    return from ? cableBounds(*from, m_dragPoint) : QRectF();
+    return from ? cableRegion(*from, m_dragPoint) : QRegion();
 }
 
 void CableOverlay::paintEvent(QPaintEvent*)
 {
-    m_painted = QRectF();
+    m_painted = QRegion();
     const TolvaneWindowPtr owner = m_owner.lock();
     if (owner == nullptr || m_alpha <= 0)
         return;
@@ -173,12 +189,12 @@ void CableOverlay::paintEvent(QPaintEvent*)
             if (!from || !to)
                 continue;
             cableDraw(painter, *from, *to, TolvaneWindow::cableColor(pane.get(), fed.get()), true);
-            m_painted |= cableBounds(*from, *to);
+            m_painted |= cableRegion(*from, *to);
         }
     if (const TolvaneWindowPtr host = m_dragHost.lock())
         if (const std::optional<QPointF> from = jack(host.get())) {
             cableDraw(painter, *from, m_dragPoint, uiAccentColor(), false);
-            m_painted |= cableBounds(*from, m_dragPoint);
+            m_painted |= cableRegion(*from, m_dragPoint);
         }
 }
 

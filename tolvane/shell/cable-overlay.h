@@ -4,7 +4,7 @@
 
 #include <QPointF>
 #include <QPointer>
-#include <QRectF>
+#include <QRegion>
 #include <QTimer>
 #include <QWidget>
 #include <optional>
@@ -55,8 +55,9 @@ public:
     /// Follows the moves and resizes of these views, whose jacks the cables end on.
     void watch(const std::vector<PaneView*>& views);
 
-    /// The area a cable from `a` to `b` may paint, arrow, dots and shadow included.
-    static QRectF cableBounds(QPointF a, QPointF b);
+    /// The area a cable from `a` to `b` may paint, arrow, dots and shadow included: a
+    /// strip along the curve.
+    static QRegion cableRegion(QPointF a, QPointF b);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -64,17 +65,18 @@ protected:
 
 private:
     /// Where the cables between panes and the dragged cable paint.
-    QRectF cablesBounds() const;
-    QRectF dragBounds() const;
+    QRegion cablesRegion() const;
+    QRegion dragRegion() const;
 
     std::weak_ptr<TolvaneWindow> m_owner;
     std::weak_ptr<TolvaneWindow> m_dragHost;
     QPointF m_dragPoint;
     QTimer m_fadeWork;
     QPointer<QAbstractAnimation> m_fade;
+    double m_fadeTarget = 0;
     qreal m_alpha = 0;
     /// What the last paint covered, so that a change also clears it.
-    QRectF m_painted;
+    QRegion m_painted;
 };
 
 /// Draws one cable from `a` to `b` in `color`, in y-down coordinates: a cubic curve whose

@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <algorithm>
 
 namespace {
@@ -26,6 +27,13 @@ QFont chipFont()
 QRectF rectIn(const QWidget* overlay, const QWidget* view)
 {
     return QRectF(overlay->mapFromGlobal(view->mapToGlobal(QPoint(0, 0))), QSizeF(view->size()));
+}
+
+/// What painting `rect` touches: the highlight's stroke reaches a pixel beyond it and
+/// antialiasing one more.
+QRegion margin(const QRectF& rect, double by)
+{
+    return rect.isEmpty() ? QRegion() : QRegion(rect.adjusted(-by, -by, by, by).toAlignedRect());
 }
 
 } // namespace
@@ -91,7 +99,8 @@ DropOverlay::DropOverlay(TolvaneWindow* owner, QWidget* parent)
 
 void DropOverlay::track(PaneView* source, QPointF global)
 {
-    const QRectF before = paintedRect();
+    const QRectF highlightBefore = m_active ? highlightRect() : QRectF();
+    const QRectF chipBefore = m_active ? chipRect() : QRectF();
     m_pointer = mapFromGlobal(global);
     m_title = source != nullptr ? source->host()->title() : QString();
     m_target = nullptr;
@@ -105,15 +114,21 @@ void DropOverlay::track(PaneView* source, QPointF global)
         m_zone = dropZone(m_pointer, rectIn(this, m_target));
     m_active = true;
     raise();
-    update((before | paintedRect()).toAlignedRect());
+    // The chip moves with every step; the highlight only when the target or zone changes.
+    QRegion changed = margin(chipBefore, 1) | margin(chipRect(), 1);
+    if (highlightRect() != highlightBefore)
+        changed |= margin(highlightBefore, 2) | margin(highlightRect(), 2);
+    update(changed);
 }
 
 void DropOverlay::finish()
 {
-    const QRectF before = paintedRect();
+    if (!m_active)
+        return;
+    const QRegion before = margin(highlightRect(), 2) | margin(chipRect(), 1);
     m_active = false;
     m_target = nullptr;
-    update(before.toAlignedRect());
+    update(before);
 }
 
 QRectF DropOverlay::chipRect() const
@@ -130,14 +145,6 @@ QRectF DropOverlay::highlightRect() const
         return {};
     return dropZoneRect(m_zone, rectIn(this, m_target))
         .adjusted(kHighlightInset, kHighlightInset, -kHighlightInset, -kHighlightInset);
-}
-
-QRectF DropOverlay::paintedRect() const
-{
-    if (!m_active)
-        return {};
-    // The stroke reaches one pixel beyond the highlight; antialiasing one more.
-    return highlightRect().adjusted(-2, -2, 2, 2) | chipRect().adjusted(-1, -1, 1, 1);
 }
 
 void DropOverlay::paintEvent(QPaintEvent*)

@@ -56,9 +56,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    /// What the overlay paints now: the highlight and the chip.
-    QRectF paintedRect() const;
-
     std::weak_ptr<TolvaneWindow> m_owner;
     QString m_title;
     QPointF m_pointer;
