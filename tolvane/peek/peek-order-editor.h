@@ -16,8 +16,8 @@ struct PeekOrderEditor {
 /// Makes the editor for the titles `names` in their current order.
 using PeekOrderEditorMaker = std::function<PeekOrderEditor(const std::vector<std::string>& names)>;
 
-/// The editor maker in use: the one installed by `peekSetOrderEditorMaker`, else a plain
-/// row of the titles that keeps their order. Main thread.
+/// The editor maker in use: the one installed by `peekSetOrderEditorMaker`, else the
+/// draggable chip bar (`ReorderBar`). Main thread.
 PeekOrderEditor peekMakeOrderEditor(const std::vector<std::string>& names);
-/// Installs the editor maker (the draggable chip bar installs itself when it is loaded).
+/// Installs another editor maker (tests); an empty one brings back the chip bar.
 void peekSetOrderEditorMaker(PeekOrderEditorMaker maker);
