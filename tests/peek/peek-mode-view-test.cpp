@@ -269,10 +269,8 @@ TEST_F(PeekModeViewTest, EveryStyleHasAViewAndEveryBuilderNamesAStyle)
     // The styles whose views are still to come show the shared tile grid; remove a
     // style's line here when its view registers itself.
     const std::set<std::string> pending = {
-        "Zoom Fill",
         "Popover Chain",
         "Zoom Open",
-        "Rail Drill",
     };
     const std::vector<LabItem> items = fileItems(5);
     for (const LabVariant* style : labVariantTypes()) {
