@@ -266,21 +266,11 @@ TEST_F(PeekModeViewTest, EveryStyleHasAViewAndEveryBuilderNamesAStyle)
     for (const std::string& title : PeekStyleViews::titles())
         EXPECT_TRUE(styles.count(title)) << "a view builder for no style: " << title;
 
-    // The styles whose views are still to come show the shared tile grid; remove a
-    // style's line here when its view registers itself.
-    const std::set<std::string> pending = {
-        "Popover Chain",
-        "Zoom Open",
-    };
     const std::vector<LabItem> items = fileItems(5);
     for (const LabVariant* style : labVariantTypes()) {
         const std::string title(style->title());
-        EXPECT_EQ(PeekStyleViews::has(title), !pending.count(title)) << title;
+        EXPECT_TRUE(PeekStyleViews::has(title)) << title;
         std::unique_ptr<QWidget> view(PeekStyleViews::build(*style, items, 600));
-        ASSERT_NE(view, nullptr) << title;
-        if (pending.count(title)) {
-            EXPECT_EQ(view->findChildren<PeekButton*>(Qt::FindDirectChildrenOnly).size(), 5) << title;
-            EXPECT_EQ(view->height(), PeekTileLayout::of(5, 600).height) << title;
-        }
+        EXPECT_NE(view, nullptr) << title;
     }
 }
