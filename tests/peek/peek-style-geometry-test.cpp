@@ -106,7 +106,11 @@ TEST(PeekStyleGeometry, DeepCardStackSqueezesItsHeadersAndKeepsTheTopCardUsable)
         EXPECT_GT(cards[i].y(), cards[i - 1].y()); // every header still shows a strip
         EXPECT_DOUBLE_EQ(cards[i].bottom(), 450);
     }
-    EXPECT_GE(cards.back().height(), 200);
+    EXPECT_GE(cards.back().height(), 204); // a header and a row of tiles
+    // The squeezed headers keep their titles in sight.
+    EXPECT_DOUBLE_EQ(cardStackTitleY(34), 9);
+    EXPECT_DOUBLE_EQ(cardStackTitleY(25), 6);
+    EXPECT_DOUBLE_EQ(cardStackTitleY(cards[1].y() - cards[0].y()), 0);
     EXPECT_GE(cards.back().width(), 160);
     // A stack too small for that room gives zero sizes, not negative ones.
     for (const QRectF& card : cardStackFrames(30, 30, 3))

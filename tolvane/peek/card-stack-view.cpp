@@ -14,7 +14,7 @@
 
 FlippedView* cardStackCard(const QString& title, const std::vector<LabItem>& items, const QRect& frame,
                            bool top, std::function<void(const LabItem&)> pick, std::function<void()> back,
-                           QWidget* parent)
+                           QWidget* parent, int shown)
 {
     auto* card = new FlippedView(frame, parent);
     LabLook look = labCardLook(20, top ? labWhite(1) : labWhite(0.955));
@@ -22,8 +22,10 @@ FlippedView* cardStackCard(const QString& title, const std::vector<LabItem>& ite
     card->setLook(look);
     auto* header = new PeekButton(QRect(0, 0, frame.width(), static_cast<int>(cardStackHeader)), card);
     header->onClick = std::move(back);
-    peekLabel(header, QRect(18, 9, std::max(frame.width() - 36, 0), 18), peekLevelTitle(title, items.size()),
-              uiSystemFont(13, QFont::Bold), top ? uiLabelColor() : uiSecondaryLabelColor());
+    const int titleY = static_cast<int>(cardStackTitleY(shown));
+    peekLabel(header, QRect(18, titleY, std::max(frame.width() - 36, 0), 18),
+              peekLevelTitle(title, items.size()), uiSystemFont(13, QFont::Bold),
+              top ? uiLabelColor() : uiSecondaryLabelColor());
     if (top) {
         const QRect area = peekPaneScroll(frame.size()).toRect();
         peekTileScroll(card, area, peekDrillGrid(items, area.width(), std::nullopt, std::move(pick)),
@@ -90,7 +92,7 @@ void CardStackView::relayout(bool animateNew)
                 if (self)
                     self->pop(i);
             },
-            this);
+            this, i < n ? static_cast<int>(frames[i + 1].y() - frames[i].y()) : 34);
         card->show();
         m_cards.emplace_back(card);
     }

@@ -47,8 +47,9 @@ private:
 
 /// One card at `frame` in `parent`: white with a darker border when `top`, light grey
 /// otherwise; a 34 pt header (title, "  ·  ", the count and " items") whose click calls
-/// `back`; only the top card holds the tiles of `items` (a click calls `pick(item)`),
-/// scrolling up and down.
+/// `back`, its title kept within the `shown` points that the card above leaves uncovered;
+/// only the top card holds the tiles of `items` (a click calls `pick(item)`), scrolling up
+/// and down.
 FlippedView* cardStackCard(const QString& title, const std::vector<LabItem>& items, const QRect& frame,
                            bool top, std::function<void(const LabItem&)> pick, std::function<void()> back,
-                           QWidget* parent);
+                           QWidget* parent, int shown = 34);

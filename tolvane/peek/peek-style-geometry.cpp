@@ -20,8 +20,9 @@ constexpr double drillPitchX = 134;
 constexpr double drillPitchY = 152;
 constexpr double drillTileWidth = 124;
 
-// Room the top card of a deep stack keeps: its header and one row of tiles, one column wide.
-constexpr double cardStackLeastHeight = 200;
+// Room the top card of a deep stack keeps: its header and one row of tiles (36 above the
+// tile area, 6 below it, a 162-high row), one column wide.
+constexpr double cardStackLeastHeight = 204;
 constexpr double cardStackLeastWidth = 160;
 
 } // namespace
@@ -113,6 +114,12 @@ std::vector<QRectF> cardStackFrames(double width, double height, int opened)
         frames.push_back(
             rect(14 + stepX * i, 10 + stepY * i, width - 28 - 2 * stepX * i, height - 20 - stepY * i));
     return frames;
+}
+
+double cardStackTitleY(double shown)
+{
+    // Its place is 9 down; squeezed, it moves up to end above the next card.
+    return std::clamp(shown - 18 - 1, 0.0, 9.0);
 }
 
 QRectF peekPaneScroll(QSizeF size)

@@ -78,6 +78,9 @@ inline constexpr int rowExpandNotch = 12;
 /// lower than a header and a row of tiles (or narrower than a tile column), the steps
 /// shrink evenly so it keeps that room; sizes never fall below zero.
 std::vector<QRectF> cardStackFrames(double width, double height, int opened);
+/// The top of the title in a card header of which `shown` points stay uncovered by the
+/// card above it: 9, or less so that the 18-high title stays in sight in a squeezed stack.
+double cardStackTitleY(double shown);
 /// The height of a card's header, which leads back to its level.
 inline constexpr double cardStackHeader = 34;
 /// The tile area of a card (or Conveyor pane) of `size`: 6 in, 36 down, 6 above the bottom.
