@@ -40,6 +40,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <fstream>
 #include <malloc.h>
@@ -294,6 +295,34 @@ TolvaneWindowPtr openIconWindow(DirNodePtr rootNode, bool isComputerRoot)
     return window;
 }
 
+/// Milliseconds of this thread's own CPU time: what the main thread spends, whatever else
+/// runs on the machine.
+double threadCpuMs()
+{
+    struct timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+/// Pages `view` from its top to its end and back, painting each page; the most CPU time
+/// of the main thread one page took.
+double worstPageCpuMs(QAbstractScrollArea& view)
+{
+    QScrollBar* bar = view.verticalScrollBar();
+    bar->setValue(0);
+    QCoreApplication::processEvents();
+    double worst = 0;
+    for (int direction : {1, -1})
+        while (direction > 0 ? bar->value() < bar->maximum() : bar->value() > 0) {
+            const double start = threadCpuMs();
+            bar->setValue(bar->value() + direction * bar->pageStep());
+            view.viewport()->repaint();
+            worst = std::max(worst, threadCpuMs() - start);
+            QCoreApplication::processEvents();
+        }
+    return worst;
+}
+
 int benchIcon(const std::string& home, const std::string& folder)
 {
     TolvaneWindowPtr window = openIconWindow(Scanner::scan(home, 1), false);
@@ -326,11 +355,18 @@ int benchIcon(const std::string& home, const std::string& folder)
     const double scrollStall = meter.stopMilliseconds();
     const auto widgets = view->findChildren<QWidget*>().size();
     const auto cells = view->findChildren<CollectionCell*>().size();
+    // The main thread's own work per page, here and in the list view of the same folder.
+    const double iconPageCpu = worstPageCpuMs(*view);
+    window->switchMode(ViewMode::list);
+    runUntil([&] { return listOf(*window) != nullptr; });
+    TolvaneOutlineView* outline = listOf(*window);
+    waitPainted(*outline);
+    const double listPageCpu = worstPageCpuMs(*outline);
     std::printf(
         "items=%zu shown_ms=%.1f land_stall_ms=%.1f layout_ms=%.2f scroll_ms=%.0f scroll_stall_ms=%.1f "
-        "widgets=%lld cells=%lld\n",
+        "widgets=%lld cells=%lld icon_page_cpu_ms=%.2f list_page_cpu_ms=%.2f\n",
         items, shownMs, landStall, layoutMs, downMs + upMs, scrollStall, static_cast<long long>(widgets),
-        static_cast<long long>(cells));
+        static_cast<long long>(cells), iconPageCpu, listPageCpu);
     return 0;
 }
 

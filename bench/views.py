@@ -87,7 +87,9 @@ print(f"icon view of {int(icon['items'])} items: on screen {icon['shown_ms']:.0f
       f"{icon['shown_ms'] / (ls_seconds * 1000):.2f}x); layout of all sections {icon['layout_ms']:.2f} ms "
       f"(goal <= 30 ms); longest stall: landing {icon['land_stall_ms']:.1f} ms, scrolling page by page "
       f"to the end and back {icon['scroll_stall_ms']:.1f} ms ({icon['scroll_ms'] / 1000:.1f} s), worst of "
-      f"all runs {icon_worst:.1f} ms (goal <= 16 ms); {int(icon['widgets'])} widgets and "
+      f"all runs {icon_worst:.1f} ms (goal <= 16 ms); main-thread CPU of the worst page "
+      f"{icon['icon_page_cpu_ms']:.1f} ms (list view {icon['list_page_cpu_ms']:.1f} ms, ratio "
+      f"{icon['icon_page_cpu_ms'] / icon['list_page_cpu_ms']:.2f}x); {int(icon['widgets'])} widgets and "
       f"{int(icon['cells'])} tile cells in the view")
 
 icon_sizes, _ = bench("iconsizes", tree)

@@ -3,22 +3,24 @@
 #include "tolvane/platform/ui/ui-style.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
 namespace IconCardView {
 
 void paint(QPainter& painter, const QRectF& frame)
 {
     static const QColor s_fill = QColor::fromRgbF(0.962f, 0.962f, 0.962f);
-    static const QColor s_border = uiSeparatorColor();
+    // A half-pixel line: a one-pixel cosmetic line at half the colour's strength, which
+    // is drawn in a fraction of the time of a widened stroke.
+    static const QColor s_border = [] {
+        QColor color = uiSeparatorColor();
+        color.setAlphaF(color.alphaF() / 2);
+        return color;
+    }();
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    // The border is drawn on the rectangle's edge, half inside, as a layer border is.
-    QPainterPath path;
-    path.addRoundedRect(frame.adjusted(0.25, 0.25, -0.25, -0.25), 20, 20);
-    painter.fillPath(path, s_fill);
-    painter.setPen(QPen(s_border, 0.5));
-    painter.drawPath(path);
+    painter.setPen(QPen(s_border, 0));
+    painter.setBrush(s_fill);
+    painter.drawRoundedRect(frame.adjusted(0.5, 0.5, -0.5, -0.5), 20, 20);
     painter.restore();
 }
 

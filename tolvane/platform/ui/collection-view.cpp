@@ -15,6 +15,7 @@
 namespace {
 
 constexpr const char* kKindProperty = "collectionKind";
+constexpr double kDecorationMargin = 64;
 
 quint64 keyOf(CollectionIndex index)
 {
@@ -675,12 +676,18 @@ void CollectionView::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     const QRect exposed = event->rect();
     const QPoint shift = offset();
-    if (m_decorator != nullptr)
+    if (m_decorator != nullptr) {
+        // A background as tall as a folder of 100,000 items would cost its whole height
+        // at every paint: it is cut to a margin around the exposed area, where its cut
+        // edges (and any corners drawn there) stay out of sight.
+        const QRectF around = QRectF(exposed).adjusted(-kDecorationMargin, -kDecorationMargin,
+                                                       kDecorationMargin, kDecorationMargin);
         for (const CollectionDecoration& decoration : decorations()) {
             const QRectF frame = decoration.frame.translated(-QPointF(shift));
             if (frame.intersects(exposed))
-                m_decorator->paint(painter, decoration, frame);
+                m_decorator->paint(painter, decoration, frame.intersected(around));
         }
+    }
     for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it) {
         const CollectionCell* cell = it.value();
         if (cell->widget() != nullptr)

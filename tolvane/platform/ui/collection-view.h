@@ -30,7 +30,9 @@ public:
     /// The decorations of `layout`, just made, painted in this order below everything else.
     virtual std::vector<CollectionDecoration> decorations(const CollectionView& view,
                                                           const CollectionLayout& layout) const = 0;
-    /// Paints one decoration; `frame` is its frame in viewport coordinates.
+    /// Paints one decoration; `frame` is its frame in viewport coordinates, cut to 64
+    /// pixels beyond the area being painted (so what is drawn at a cut edge, such as a
+    /// rounded corner up to 64 pixels, stays out of sight).
     virtual void paint(QPainter& painter, const CollectionDecoration& decoration,
                        const QRectF& frame) const = 0;
 };
