@@ -40,7 +40,9 @@ FlippedView* peekTabsStrip(const std::vector<QString>& names, int active, int wi
                 if (close)
                     close(index);
             };
-            peekLabel(button, QRect(0, 0, 18, 18), QStringLiteral("✕"), uiSystemFont(11),
+            // Labels draw from the top of their frame: 2 down, the 11-pixel cross sits in the
+            // middle of its button as the tab titles do.
+            peekLabel(button, QRect(0, 2, 18, 16), QStringLiteral("✕"), uiSystemFont(11),
                       isActive ? QColor(Qt::white) : uiSecondaryLabelColor(), Qt::AlignHCenter);
         }
     }
