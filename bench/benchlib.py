@@ -1,5 +1,9 @@
-"""Shared helpers of the benchmarks: timing commands against a peer in the same run."""
+"""Shared helpers of the benchmarks: timing commands against a peer in the same run.
+
+Repetitions of tolvane and its peer are interleaved (A B A B …), so a change in the load
+of the machine hits both alike, and every figure is given as min and median."""
 import os
+import shutil
 import statistics
 import subprocess
 import tempfile
@@ -16,6 +20,30 @@ def fixture(name, *extra):
     subprocess.run([os.path.join(ROOT, "bench", "make-fixture.py"), path, *extra], check=True,
                    stdout=subprocess.DEVNULL)
     return path
+
+
+def have(program):
+    """True when `program` can be run; otherwise says that its comparison is skipped."""
+    if shutil.which(program):
+        return True
+    print(f"{program} is not installed: its comparison is skipped")
+    return False
+
+
+def drop_caches():
+    """Empties the kernel's page, dentry and inode caches; False when that is refused."""
+    try:
+        subprocess.run(["sync"], check=True)
+        with open("/proc/sys/vm/drop_caches", "w") as f:
+            f.write("3\n")
+        return True
+    except OSError:
+        return False
+
+
+def load():
+    """The machine's load averages, for the report."""
+    return "load %.1f %.1f %.1f" % os.getloadavg()
 
 
 def run_once(argv, env=None):
@@ -42,10 +70,44 @@ def measure(argv, runs=10, warmup=2, env=None):
     return statistics.median(walls), rss
 
 
-def compare(label, ours, peer, runs=10, env=None):
-    """Measures both commands alternately-ish (ours first, then the peer) and prints the ratio."""
-    t_ours, rss_ours = measure(ours, runs, env=env)
-    t_peer, rss_peer = measure(peer, runs, env=env)
-    print(f"{label}: tolvane {t_ours * 1000:.1f} ms, peer {t_peer * 1000:.1f} ms, "
-          f"ratio {t_ours / t_peer:.2f}x  (peak RSS {rss_ours} KiB vs {rss_peer} KiB)")
-    return t_ours, t_peer, rss_ours
+def interleave(commands, runs, warmup=1, before=None):
+    """Runs each of `commands` (name -> (argv, env)) in turn, `runs` rounds after `warmup`
+    rounds; `before` is called before every measured run (to drop caches). Returns
+    name -> (list of wall seconds, largest peak RSS in KiB)."""
+    for _ in range(warmup):
+        for argv, env in commands.values():
+            run_once(argv, env)
+    walls = {name: [] for name in commands}
+    rss = {name: 0 for name in commands}
+    for _ in range(runs):
+        for name, (argv, env) in commands.items():
+            if before:
+                before()
+            wall, peak = run_once(argv, env)
+            walls[name].append(wall)
+            rss[name] = max(rss[name], peak)
+    return {name: (walls[name], rss[name]) for name in commands}
+
+
+def ms(values):
+    """min / median of seconds, in milliseconds."""
+    return f"{min(values) * 1000:.0f} / {statistics.median(values) * 1000:.0f} ms"
+
+
+def compare(label, ours, peer, runs=10, env=None, cold=False):
+    """Times tolvane and a peer interleaved and prints min / median of each with the ratio
+    of the medians (and of the minimums) and both peak RSS. With `cold`, the caches are
+    dropped before every run (no warm-up); when that is refused, nothing is measured."""
+    if not have(peer[0]):
+        return None
+    if cold and not drop_caches():
+        print(f"{label}: dropping the caches was refused (needs root): cold comparison skipped")
+        return None
+    result = interleave({"tolvane": (ours, env), "peer": (peer, env)}, runs, warmup=0 if cold else 1,
+                        before=drop_caches if cold else None)
+    (t_ours, rss_ours), (t_peer, rss_peer) = result["tolvane"], result["peer"]
+    ratio = statistics.median(t_ours) / statistics.median(t_peer)
+    print(f"{label}: tolvane {ms(t_ours)}, {os.path.basename(peer[0])} {ms(t_peer)} (min / median of {runs}, "
+          f"interleaved); ratio {ratio:.2f}x median, {min(t_ours) / min(t_peer):.2f}x min; "
+          f"peak RSS {rss_ours} KiB vs {rss_peer} KiB ({rss_ours / rss_peer:.2f}x); {load()}")
+    return statistics.median(t_ours), statistics.median(t_peer), rss_ours, rss_peer

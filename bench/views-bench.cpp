@@ -5,8 +5,9 @@
 //     tolvane-views-bench navigate FOLDER   time from navigation to the rows on screen,
 //                                           the stall of that, of scrolling to the end,
 //                                           and the memory of the folder's rows
-//     tolvane-views-bench sizes FOLDER      the stall while the folder sizes of FOLDER's
-//                                           subfolders arrive and the list is scrolled
+//     tolvane-views-bench sizes FOLDER LIST the time until the sizes of the subfolders on
+//                                           screen are shown, the view kept still, and
+//                                           the stall meanwhile; their paths go to LIST
 //     tolvane-views-bench thumbs FOLDER     thumbnails of every image in FOLDER asked for
 //                                           a screenful at a time, as a fast scroll does
 //     tolvane-views-bench icon FOLDER       the same navigation in icon mode: tiles on
@@ -45,6 +46,7 @@
 #include <fstream>
 #include <malloc.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -139,6 +141,9 @@ TolvaneOutlineView* navigate(TolvaneWindow& window, const std::string& folder)
 int benchNavigate(const std::string& home, const std::string& folder)
 {
     TolvaneWindowPtr window = openWindow(home);
+    struct rusage start {};
+    ::getrusage(RUSAGE_SELF, &start);
+    const double startRssKib = static_cast<double>(start.ru_maxrss);
     StallMeter meter;
     const double before = heapBytes();
     meter.start();
@@ -148,6 +153,9 @@ int benchNavigate(const std::string& home, const std::string& folder)
     const double shownMs = since(clock);
     const double landStall = meter.stopMilliseconds();
     const double after = heapBytes();
+    struct rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const double peakRssKib = static_cast<double>(usage.ru_maxrss);
     const int rows = outline->source()->rowCount();
     // The nodes alone: the same folder read once more.
     double nodeBytes = heapBytes();
@@ -171,42 +179,55 @@ int benchNavigate(const std::string& home, const std::string& folder)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     const double backStall = meter.stopMilliseconds();
     std::printf("rows=%d shown_ms=%.1f land_stall_ms=%.1f scroll_ms=%.0f scroll_stall_ms=%.1f "
-                "back_stall_ms=%.1f bytes_per_row=%.0f node_bytes_per_row=%.0f\n",
+                "back_stall_ms=%.1f bytes_per_row=%.0f node_bytes_per_row=%.0f peak_rss_kib=%.0f "
+                "start_rss_kib=%.0f\n",
                 rows, shownMs, landStall, scrollMs, scrollStall, backStall, (after - before) / rows,
-                nodeBytes / rows);
+                nodeBytes / rows, peakRssKib, startRssKib);
     return 0;
 }
 
-int benchSizes(const std::string& home, const std::string& folder)
+int benchSizes(const std::string& home, const std::string& folder, const std::string& visibleList)
 {
     TolvaneWindowPtr window = openWindow(home);
-    TolvaneOutlineView* outline = navigate(*window, folder);
-    ListSource* source = outline->source();
-    std::vector<std::string> folders;
-    for (const DirNodePtr& child : source->rootNode()->children)
-        if (child->isDir)
-            folders.push_back(child->path);
-    int refreshes = 0;
-    QObject::connect(source, &QAbstractItemModel::dataChanged, [&] { ++refreshes; });
-
-    // Sizes are asked for as rows are painted; scroll through slowly while they arrive.
+    // From the navigation on: the rows on screen ask for their sizes as they first paint.
     StallMeter meter;
     meter.start();
     QElapsedTimer clock;
     clock.start();
-    std::size_t known = 0;
-    while (clock.elapsed() < 120000) {
-        scrollToEnd(*outline, 16);
-        known = 0;
-        for (const std::string& path : folders)
-            known += FolderSizes::size(path).has_value();
-        if (known == folders.size())
-            break;
+    TolvaneOutlineView* outline = navigate(*window, folder);
+    ListSource* source = outline->source();
+
+    // The rows on screen, the view kept still: their sizes are asked for as they paint.
+    std::vector<std::string> visible;
+    const QRect area = outline->viewport()->rect();
+    for (QModelIndex at = outline->indexAt(area.topLeft());
+         at.isValid() && outline->visualRect(at).top() < area.bottom(); at = outline->indexBelow(at)) {
+        const DirNodePtr node = source->nodeAt(at);
+        if (node->isDir && !node->isSectionHeader)
+            visible.push_back(node->path);
     }
-    const double allMs = since(clock);
+    int refreshes = 0;
+    QObject::connect(source, &QAbstractItemModel::dataChanged, [&] { ++refreshes; });
+    const auto allKnown = [&] {
+        for (const std::string& path : visible)
+            if (!FolderSizes::size(path))
+                return false;
+        return true;
+    };
+
+    runUntil(allKnown);
+    const double knownMs = since(clock);
+    const int before = refreshes;
+    runUntil([&] { return refreshes > before; }); // the cells show them
+    const double shownMs = since(clock);
     const double stall = meter.stopMilliseconds();
-    std::printf("folders=%zu known=%zu all_known_ms=%.0f sizes_stall_ms=%.1f cell_refreshes=%d\n",
-                folders.size(), known, allMs, stall, refreshes);
+    if (FILE* out = std::fopen(visibleList.c_str(), "w")) {
+        for (const std::string& path : visible)
+            std::fprintf(out, "%s\n", path.c_str());
+        std::fclose(out);
+    }
+    std::printf("visible=%zu known_ms=%.0f shown_ms=%.0f sizes_stall_ms=%.1f cell_refreshes=%d\n",
+                visible.size(), knownMs, shownMs, stall, refreshes);
     return 0;
 }
 
@@ -505,7 +526,7 @@ int main(int argc, char** argv)
     QApplication application(qtArgc, argv);
     uiAppSetup();
     const int status = mode == "navigate"     ? benchNavigate(home, folder)
-                       : mode == "sizes"      ? benchSizes(home, folder)
+                       : mode == "sizes"      ? benchSizes(home, folder, argc > 3 ? argv[3] : "/dev/null")
                        : mode == "icon"       ? benchIcon(home, folder)
                        : mode == "iconthumbs" ? benchIconThumbs(home, folder)
                        : mode == "iconsizes"  ? benchIconSizes(folder)

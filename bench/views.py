@@ -5,10 +5,11 @@ tool doing the same file-system work in the same run:
 - a flat folder of 100,000 files: time from navigation to the rows on screen (against
   `ls -l`, which reads and sorts the same entries), the longest main-thread stall while
   the rows land, while scrolling page by page to the end and while leaving the folder
-  (goal < 50 ms), and the memory of a row, its node included (against the peak memory
-  of `ls -l` per entry);
-- a folder of 2,000 subfolders holding 100,000 entries: the longest stall while their
-  sizes arrive and the list is scrolled through (against `du -s` of the same folders);
+  (goal < 50 ms), and memory: the peak RSS of the window per row against the peak RSS
+  of `ls -l` per entry (the same measure on both sides), with the heap per row beside it;
+- a folder of 2,000 subfolders holding 100,000 entries: the time until the sizes of the
+  subfolders on screen are shown, the view kept still (against `du -s` of the same
+  folders), and the longest stall meanwhile;
 - 10,000 photo-sized JPEG images: thumbnails asked for a screenful at a time, as a fast
   scroll does (against ImageMagick's `mogrify -thumbnail` on 500 of them, per image).
 
@@ -32,11 +33,11 @@ subprocess.run(["cmake", "--build", os.path.join(benchlib.ROOT, "build"), "--tar
                 "tolvane-views-bench"], check=True, stdout=subprocess.DEVNULL)
 
 
-def bench(mode, folder):
+def bench(mode, folder, *extra):
     """The median of each field over the runs."""
     results = []
     for _ in range(runs):
-        out = subprocess.run([BENCH, mode, folder], check=True, capture_output=True, text=True).stdout
+        out = subprocess.run([BENCH, mode, folder, *extra], check=True, capture_output=True, text=True).stdout
         results.append({k: float(v) for k, v in (item.split("=") for item in out.split())})
     return {k: statistics.median(r[k] for r in results) for k in results[0]}, results
 
@@ -46,25 +47,35 @@ flat = benchlib.fixture("flat-100k", "--entries", "100000", "--flat")
 nav, all_nav = bench("navigate", flat)
 ls_seconds, ls_rss = benchlib.measure(["ls", "-l", flat], runs=5, env=env)
 worst = max(max(r["land_stall_ms"], r["scroll_stall_ms"], r["back_stall_ms"]) for r in all_nav)
+ls_per_entry = ls_rss * 1024 / 100000
+rss_per_row = nav["peak_rss_kib"] * 1024 / nav["rows"]
+rss_growth_per_row = (nav["peak_rss_kib"] - nav["start_rss_kib"]) * 1024 / nav["rows"]
 print(f"list of {int(nav['rows'])} rows: on screen {nav['shown_ms']:.0f} ms after navigating "
       f"(ls -l {ls_seconds * 1000:.0f} ms, ratio {nav['shown_ms'] / (ls_seconds * 1000):.2f}x); "
       f"longest stall: landing {nav['land_stall_ms']:.1f} ms, scrolling to the end "
       f"{nav['scroll_stall_ms']:.1f} ms ({nav['scroll_ms'] / 1000:.1f} s for every page), leaving "
-      f"{nav['back_stall_ms']:.1f} ms; worst of all runs {worst:.1f} ms (goal < 50 ms); "
-      f"{nav['bytes_per_row']:.0f} bytes of heap per row with its node, of which the node "
-      f"{nav['node_bytes_per_row']:.0f} (ls -l peak memory "
-      f"{ls_rss * 1024 / 100000:.0f} bytes per entry, ratio {nav['bytes_per_row'] / (ls_rss * 1024 / 100000):.2f}x)")
+      f"{nav['back_stall_ms']:.1f} ms; worst of all runs {worst:.1f} ms (goal < 50 ms); {benchlib.load()}")
+print(f"memory: peak RSS {nav['peak_rss_kib']:.0f} KiB = {rss_per_row:.0f} bytes per row "
+      f"({rss_growth_per_row:.0f} of them grown with the folder, {nav['start_rss_kib']:.0f} KiB before it); "
+      f"ls -l peak RSS {ls_rss} KiB = {ls_per_entry:.0f} bytes per entry; ratio {rss_per_row / ls_per_entry:.2f}x "
+      f"(grown only: {rss_growth_per_row / ls_per_entry:.2f}x); heap {nav['bytes_per_row']:.0f} bytes per row, "
+      f"of which the node {nav['node_bytes_per_row']:.0f}")
 
 tree = benchlib.fixture("sizes-2000x100k", "--entries", "100000", "--top", "2000")
-sizes, _ = bench("sizes", tree)
-folders = sorted(glob.glob(os.path.join(tree, "*")))
-start = time.perf_counter()
-subprocess.run(["du", "-s", "--apparent-size", "-B1", "-l", *folders], check=True, stdout=subprocess.DEVNULL)
-du_seconds = time.perf_counter() - start
-print(f"folder sizes of {int(sizes['folders'])} subfolders: all known after {sizes['all_known_ms']:.0f} ms "
-      f"(du -s {du_seconds * 1000:.0f} ms, ratio {sizes['all_known_ms'] / (du_seconds * 1000):.2f}x), longest "
-      f"stall {sizes['sizes_stall_ms']:.1f} ms while they arrived (goal < 50 ms), "
-      f"{int(sizes['cell_refreshes'])} size-cell refreshes")
+with tempfile.NamedTemporaryFile("r") as visible_list:
+    sizes, _ = bench("sizes", tree, visible_list.name)
+    visible = [line.strip() for line in open(visible_list.name) if line.strip()]
+du_times = []
+for _ in range(runs):
+    start = time.perf_counter()
+    subprocess.run(["du", "-s", "--apparent-size", "-B1", "-l", *visible], check=True, stdout=subprocess.DEVNULL)
+    du_times.append(time.perf_counter() - start)
+du_ms = statistics.median(du_times) * 1000
+print(f"folder sizes of the {int(sizes['visible'])} subfolders on screen (of 2,000), the view still: known after "
+      f"{sizes['known_ms']:.0f} ms, shown after {sizes['shown_ms']:.0f} ms (the notification is coalesced to one "
+      f"per 0.3 s); du -s of the same folders {du_ms:.0f} ms (ratio {sizes['known_ms'] / du_ms:.2f}x known, "
+      f"{sizes['shown_ms'] / du_ms:.2f}x shown); longest stall {sizes['sizes_stall_ms']:.1f} ms (goal < 50 ms), "
+      f"{int(sizes['cell_refreshes'])} size-cell refreshes; {benchlib.load()}")
 
 images = os.path.join(benchlib.OUT, "images-10k")
 os.makedirs(images, exist_ok=True)
@@ -92,6 +103,11 @@ print(f"icon view of {int(icon['items'])} items: on screen {icon['shown_ms']:.0f
       f"{icon['icon_page_cpu_ms'] / icon['list_page_cpu_ms']:.2f}x); {int(icon['widgets'])} widgets and "
       f"{int(icon['cells'])} tile cells in the view")
 
+# du -s of all 2,000 folders, for the icon view that walks them all.
+start = time.perf_counter()
+subprocess.run(["du", "-s", "--apparent-size", "-B1", "-l", *sorted(glob.glob(os.path.join(tree, "*")))], check=True,
+               stdout=subprocess.DEVNULL)
+du_seconds = time.perf_counter() - start
 icon_sizes, _ = bench("iconsizes", tree)
 print(f"icon view while {int(icon_sizes['folders'])} folder sizes arrive: all known after "
       f"{icon_sizes['all_known_ms']:.0f} ms (du -s ratio {icon_sizes['all_known_ms'] / (du_seconds * 1000):.2f}x), "
