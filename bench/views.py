@@ -43,7 +43,7 @@ def bench(mode, folder, *extra):
 
 
 env = dict(os.environ, LC_ALL="C.UTF-8")
-flat = benchlib.fixture("flat-100k", "--entries", "100000", "--flat")
+flat = benchlib.fixture("expand/flat-100k", "--entries", "100000", "--flat")
 nav, all_nav = bench("navigate", flat)
 ls_seconds, ls_rss = benchlib.measure(["ls", "-l", flat], runs=5, env=env)
 worst = max(max(r["land_stall_ms"], r["scroll_stall_ms"], r["back_stall_ms"]) for r in all_nav)
