@@ -23,6 +23,7 @@
 #include "tolvane/core/computer-root.h"
 #include "tolvane/core/folder-sizes.h"
 #include "tolvane/core/icons/icon-thumb.h"
+#include "tolvane/core/info-changed.h"
 #include "tolvane/core/scanner.h"
 #include "tolvane/platform/ui/ui-app.h"
 #include "tolvane/shell/tolvane-window.h"
@@ -194,7 +195,11 @@ int benchSizes(const std::string& home, const std::string& folder, const std::st
     meter.start();
     QElapsedTimer clock;
     clock.start();
+    // Each announcement of new sizes makes the rows on screen show them.
+    double lastPostMs = -1;
+    const InfoChanged::Observation posts = InfoChanged::observe([&] { lastPostMs = since(clock); });
     TolvaneOutlineView* outline = navigate(*window, folder);
+    const double rowsMs = since(clock);
     ListSource* source = outline->source();
 
     // The rows on screen, the view kept still: their sizes are asked for as they paint.
@@ -206,8 +211,6 @@ int benchSizes(const std::string& home, const std::string& folder, const std::st
         if (node->isDir && !node->isSectionHeader)
             visible.push_back(node->path);
     }
-    int refreshes = 0;
-    QObject::connect(source, &QAbstractItemModel::dataChanged, [&] { ++refreshes; });
     const auto allKnown = [&] {
         for (const std::string& path : visible)
             if (!FolderSizes::size(path))
@@ -217,17 +220,18 @@ int benchSizes(const std::string& home, const std::string& folder, const std::st
 
     runUntil(allKnown);
     const double knownMs = since(clock);
-    const int before = refreshes;
-    runUntil([&] { return refreshes > before; }); // the cells show them
-    const double shownMs = since(clock);
+    // The announcement that covers the last walk comes at most 0.3 s after it: the last one
+    // is when the cells show every size.
+    runUntil([&] { return since(clock) > std::max(knownMs, lastPostMs) + 500; });
+    const double shownMs = std::max(lastPostMs, 0.0);
     const double stall = meter.stopMilliseconds();
     if (FILE* out = std::fopen(visibleList.c_str(), "w")) {
         for (const std::string& path : visible)
             std::fprintf(out, "%s\n", path.c_str());
         std::fclose(out);
     }
-    std::printf("visible=%zu known_ms=%.0f shown_ms=%.0f sizes_stall_ms=%.1f cell_refreshes=%d\n",
-                visible.size(), knownMs, shownMs, stall, refreshes);
+    std::printf("visible=%zu rows_ms=%.0f known_ms=%.0f shown_ms=%.0f sizes_stall_ms=%.1f\n", visible.size(),
+                rowsMs, knownMs, shownMs, stall);
     return 0;
 }
 

@@ -71,11 +71,18 @@ for _ in range(runs):
     subprocess.run(["du", "-s", "--apparent-size", "-B1", "-l", *visible], check=True, stdout=subprocess.DEVNULL)
     du_times.append(time.perf_counter() - start)
 du_ms = statistics.median(du_times) * 1000
-print(f"folder sizes of the {int(sizes['visible'])} subfolders on screen (of 2,000), the view still: known after "
-      f"{sizes['known_ms']:.0f} ms, shown after {sizes['shown_ms']:.0f} ms (the notification is coalesced to one "
-      f"per 0.3 s); du -s of the same folders {du_ms:.0f} ms (ratio {sizes['known_ms'] / du_ms:.2f}x known, "
-      f"{sizes['shown_ms'] / du_ms:.2f}x shown); longest stall {sizes['sizes_stall_ms']:.1f} ms (goal < 50 ms), "
-      f"{int(sizes['cell_refreshes'])} size-cell refreshes; {benchlib.load()}")
+print(f"folder sizes of the {int(sizes['visible'])} subfolders on screen (of 2,000), the view still: rows on "
+      f"screen {sizes['rows_ms']:.0f} ms after navigating, sizes known after {sizes['known_ms']:.0f} ms and shown "
+      f"after {sizes['shown_ms']:.0f} ms (the announcement is coalesced to one per 0.3 s; walks run two per lane "
+      f"at idle priority), {sizes['shown_ms'] - sizes['rows_ms']:.0f} ms after the rows; du -s of the same folders "
+      f"{du_ms:.0f} ms (ratio {(sizes['shown_ms'] - sizes['rows_ms']) / du_ms:.2f}x from the rows on screen); "
+      f"longest stall {sizes['sizes_stall_ms']:.1f} ms (goal < 50 ms); {benchlib.load()}")
+
+# du -s of all 2,000 folders, for the icon view that walks them all.
+start = time.perf_counter()
+subprocess.run(["du", "-s", "--apparent-size", "-B1", "-l", *sorted(glob.glob(os.path.join(tree, "*")))], check=True,
+               stdout=subprocess.DEVNULL)
+du_seconds = time.perf_counter() - start
 
 images = os.path.join(benchlib.OUT, "images-10k")
 os.makedirs(images, exist_ok=True)
@@ -103,11 +110,6 @@ print(f"icon view of {int(icon['items'])} items: on screen {icon['shown_ms']:.0f
       f"{icon['icon_page_cpu_ms'] / icon['list_page_cpu_ms']:.2f}x); {int(icon['widgets'])} widgets and "
       f"{int(icon['cells'])} tile cells in the view")
 
-# du -s of all 2,000 folders, for the icon view that walks them all.
-start = time.perf_counter()
-subprocess.run(["du", "-s", "--apparent-size", "-B1", "-l", *sorted(glob.glob(os.path.join(tree, "*")))], check=True,
-               stdout=subprocess.DEVNULL)
-du_seconds = time.perf_counter() - start
 icon_sizes, _ = bench("iconsizes", tree)
 print(f"icon view while {int(icon_sizes['folders'])} folder sizes arrive: all known after "
       f"{icon_sizes['all_known_ms']:.0f} ms (du -s ratio {icon_sizes['all_known_ms'] / (du_seconds * 1000):.2f}x), "
