@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import benchlib  # noqa: E402
 
 runs = int(sys.argv[1]) if len(sys.argv) > 1 else 5
-tree = benchlib.fixture("tree-1m", "--entries", "1000000")
+tree = os.path.realpath(benchlib.fixture("tree-1m", "--entries", "1000000"))
 query = "photo"
 env = dict(os.environ, LC_ALL="C.UTF-8")
 FD = "fdfind" if benchlib.shutil.which("fdfind") else "fd"
@@ -37,7 +37,7 @@ def first_and_total(argv):
 
 commands = {
     "tolvane": [benchlib.TOLVANE, "search", tree, query],
-    "find": ["find", tree, "-iname", f"*{query}*", "-printf", "%y %s %p\\n"],
+    "find": ["find", "-H", tree, "-iname", f"*{query}*", "-printf", "%y %s %p\\n"],
 }
 if benchlib.have(FD):
     commands["fd"] = [FD, "--ignore-case", "--no-ignore", query, tree]
@@ -64,7 +64,7 @@ broad = "e"
 result = benchlib.interleave({
     "broad": ([benchlib.TOLVANE, "search", tree, broad], env),
     "none": ([benchlib.TOLVANE, "search", tree, "no-such-name-anywhere"], env),
-    "find-broad": (["find", tree, "-iname", f"*{broad}*", "-printf", "%y %s %p\\n"], env),
+    "find-broad": (["find", "-H", tree, "-iname", f"*{broad}*", "-printf", "%y %s %p\\n"], env),
 }, runs=2)
 matches = subprocess.run([benchlib.TOLVANE, "search", tree, broad], capture_output=True, env=env).stdout.count(b"\n") - 2
 print(f"peak RSS: broad query '{broad}' ({matches} matches) {result['broad'][1]} KiB (goal <= 65536 KiB), "

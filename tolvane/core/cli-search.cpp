@@ -20,7 +20,7 @@ constexpr int kSearchDepth = 64;
 
 /// How many read but not yet printed entries (match lines and folders still to search)
 /// the workers may keep ahead of the printing: the bound on the search's memory.
-constexpr std::size_t kReadAhead = 1 << 15;
+constexpr std::size_t kReadAhead = 1 << 14;
 
 /// The folders on the way down from the searched folder, shared by the reads below them.
 struct Ancestors {
