@@ -50,7 +50,6 @@ protected:
         const int w = width();
         const int shift = static_cast<int>(m_progress * w);
         const int sign = m_kind == PeekTransitionKind::pushFromRight ? -1 : 1;
-        painter.fillRect(rect(), palette().color(QPalette::Window));
         painter.drawPixmap(sign * shift, 0, m_before);
         painter.drawPixmap(sign * (shift - w), 0, m_after);
     }
@@ -84,9 +83,13 @@ void peekTransition(QWidget* view, const QByteArray& key, PeekTransitionKind kin
         change();
         return;
     }
+    // The pictures are taken from the window, so they hold what shows through the view
+    // (the card behind it) and cover the overlay whole.
+    QWidget* window = view->window();
+    const QRect inWindow(view->mapTo(window, area.topLeft()), area.size());
     QElapsedTimer clock;
     clock.start();
-    QPixmap before = view->grab(area);
+    QPixmap before = window->grab(inWindow);
     double grabMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
     const QPointer<QWidget> live(view);
     change();
@@ -95,7 +98,7 @@ void peekTransition(QWidget* view, const QByteArray& key, PeekTransitionKind kin
     QPixmap after;
     if (kind != PeekTransitionKind::fade) {
         clock.restart();
-        after = view->grab(area);
+        after = window->grab(inWindow);
         grabMs += static_cast<double>(clock.nsecsElapsed()) / 1e6;
     }
     s_lastGrabMs = grabMs;

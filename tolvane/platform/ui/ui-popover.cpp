@@ -5,6 +5,7 @@
 #include "tolvane/platform/ui/ui-style.h"
 
 #include <QEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPainterPath>
@@ -45,16 +46,28 @@ void UiPopover::showBeside(QWidget* anchor, bool animated)
     place();
     show();
     raise();
-    if (animated) {
-        auto* fade = new QGraphicsOpacityEffect(this);
-        fade->setOpacity(0);
-        setGraphicsEffect(fade);
-        // The system's own popover animation: not slowed by the Peek slow motion.
-        uiAnim::animate(fade, "opacity", 1.0, 0.2, uiAnim::easeOut(), [self = QPointer<UiPopover>(this)] {
-            if (self)
-                self->setGraphicsEffect(nullptr);
-        });
+    if (!animated) {
+        setShadow();
+        return;
     }
+    auto* fade = new QGraphicsOpacityEffect(this);
+    fade->setOpacity(0);
+    setGraphicsEffect(fade);
+    // The system's own popover animation: not slowed by the Peek slow motion.
+    uiAnim::animate(fade, "opacity", 1.0, 0.2, uiAnim::easeOut(), [self = QPointer<UiPopover>(this)] {
+        if (self && self->m_open)
+            self->setShadow();
+    });
+}
+
+void UiPopover::setShadow()
+{
+    // A soft shadow under the panel sets it off from the one it cascades from.
+    auto* shadow = new QGraphicsDropShadowEffect(this);
+    shadow->setBlurRadius(18);
+    shadow->setOffset(0, 3);
+    shadow->setColor(QColor(0, 0, 0, 70));
+    setGraphicsEffect(shadow);
 }
 
 void UiPopover::close(bool animated)
@@ -119,11 +132,6 @@ void UiPopover::paintEvent(QPaintEvent*)
     tip.lineTo(edge, m_arrowY + kArrowHalf);
     tip.closeSubpath();
     shape = shape.united(tip);
-    // A soft shadow under the panel, as the system's popovers have.
-    for (int i = 3; i >= 1; --i) {
-        painter.setPen(QPen(QColor(0, 0, 0, 10 * (4 - i)), i * 2));
-        painter.drawPath(shape);
-    }
     painter.fillPath(shape, QColor(250, 250, 250));
     painter.setPen(QPen(uiSeparatorColor(), 1));
     painter.drawPath(shape);

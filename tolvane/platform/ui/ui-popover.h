@@ -41,6 +41,7 @@ protected:
 
 private:
     void place();
+    void setShadow();
 
     QWidget* m_content;
     QPointer<QWidget> m_anchor;
