@@ -6,6 +6,11 @@
 //
 //     tolvane-peek-styles-bench style TITLE ROOT   ROOT/d1/…/d5/big: d1 … d5, then big
 //     tolvane-peek-styles-bench list ROOT          the list view at ROOT/d1/…/d5, big expanded
+//     tolvane-peek-styles-bench level TITLE ROOT   the style on the items of ROOT/d1/…/d5:
+//                                                  a click on big, the frames that follow,
+//                                                  and the pictures of the way back
+//     tolvane-peek-styles-bench fly ROOT           Zoom Fill on 120 folders of big: the
+//                                                  frames of the 120 tiles flying away
 
 #include "tolvane/core/scanner.h"
 #include "tolvane/peek/items/lab-item.h"
@@ -14,7 +19,12 @@
 #include "tolvane/peek/peek-card.h"
 #include "tolvane/peek/peek-label.h"
 #include "tolvane/peek/peek-style-views.h"
+#include "tolvane/peek/peek-transition.h"
+#include "tolvane/peek/rail-drill-view.h"
 #include "tolvane/peek/styles/lab-variant.h"
+#include "tolvane/peek/zoom-canvas.h"
+#include "tolvane/peek/zoom-fill-view.h"
+#include "tolvane/peek/zoom-panel.h"
 #include "tolvane/platform/ui/ui-app.h"
 #include "tolvane/shell/tolvane-window.h"
 #include "tolvane/views/list-source.h"
@@ -110,24 +120,47 @@ const LabVariant* styleTitled(const std::string& title)
     return nullptr;
 }
 
+/// A style view of `items` in a card of a shown scroll area, as the mode view hosts it.
+struct HostedStyle {
+    QScrollArea area;
+    QWidget* view = nullptr;
+
+    HostedStyle(const LabVariant& style, const std::vector<LabItem>& items)
+    {
+        area.setWidgetResizable(false);
+        area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        area.resize(1000, 760);
+        area.show();
+        runFor(100);
+        const int width = area.viewport()->width();
+        labSetVisibleHeightCap(460);
+        view = PeekStyleViews::build(style, items, width - 32);
+        area.setWidget(new PeekComposite({new PeekCard(QStringLiteral("bench"), view, width - 32)}, width));
+        runFor(300);
+    }
+};
+
+/// Frames per second of the frames in [from, to] on the watch's clock.
+double framesPerSecond(const std::vector<double>& frames, double from, double to, int* count)
+{
+    std::vector<double> in;
+    for (double t : frames)
+        if (t >= from && t <= to)
+            in.push_back(t);
+    *count = static_cast<int>(in.size());
+    const double span = in.size() > 1 ? in.back() - in.front() : 0;
+    return span > 0 ? (static_cast<double>(in.size()) - 1) * 1000.0 / span : 0.0;
+}
+
 int benchStyle(const std::string& title, const std::string& root)
 {
     const LabVariant* style = styleTitled(title);
     if (!style)
         return 2;
     // As the mode view hosts a style: a card in a column of cards in a white scroll area.
-    QScrollArea area;
-    area.setWidgetResizable(false);
-    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    area.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area.resize(1000, 760);
-    area.show();
-    runFor(100);
-    const int width = area.viewport()->width();
-    labSetVisibleHeightCap(460);
-    QWidget* view = PeekStyleViews::build(*style, labChildItems(root, 1000), width - 32);
-    area.setWidget(new PeekComposite({new PeekCard(QStringLiteral("bench"), view, width - 32)}, width));
-    runFor(200);
+    HostedStyle host(*style, labChildItems(root, 1000));
+    QWidget* view = host.view;
 
     // Five levels down, each opened by a click and left to settle.
     for (int depth = 1; depth <= 5; ++depth) {
@@ -169,6 +202,89 @@ int benchStyle(const std::string& title, const std::string& root)
     const double movingMs = frames > 1 ? moving.back() - moving.front() : 0;
     std::printf("built_ms=%.1f shown_ms=%.1f frames=%d moving_ms=%.0f fps=%.1f\n", built, shown, frames,
                 movingMs, movingMs > 0 ? (frames - 1) * 1000.0 / movingMs : 0.0);
+    return 0;
+}
+
+/// The click on big from the items of d5: the first frame after it, the frame rate of
+/// what moves (fly-away and pour, a pour, a growing panel or a popover), the time to the
+/// last frame of the level change, and the time the way back spent grabbing pictures.
+int benchLevel(const std::string& title, const std::string& root)
+{
+    const LabVariant* style = styleTitled(title);
+    if (!style)
+        return 2;
+    std::string deepest = root;
+    for (int depth = 1; depth <= 5; ++depth)
+        deepest += "/d" + std::to_string(depth);
+    HostedStyle host(*style, labChildItems(deepest, 1000));
+    PeekButton* big = tileNamed(host.view, QStringLiteral("big"));
+    if (!big) {
+        std::fprintf(stderr, "no tile big\n");
+        return 1;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    FrameWatch watch(title == "Popover Chain" ? host.view->window() : host.view, clock);
+    press(big);
+    runUntil([&] { return !watch.frames.empty(); });
+    const double shown = watch.frames.empty() ? -1 : watch.frames.front();
+    runFor(1500);
+    // What moves: the fly-away (0.3 s) and the pour (up to 0.288 s of delays, then 0.42 s);
+    // a pour alone; the panel growing for 0.42 s; the popover fading in for 0.2 s.
+    const double moveMs = title == "Zoom Fill"       ? 1008
+                          : title == "Rail Drill"    ? 708
+                          : title == "Popover Chain" ? 200
+                          : title == "Zoom Open"     ? 420
+                                                     : 340;
+    int frames = 0;
+    const double fps = framesPerSecond(watch.frames, shown, shown + moveMs, &frames);
+
+    // The way back, through a transition made of grabbed pictures.
+    double grabMs = -1;
+    if (auto* fill = qobject_cast<ZoomFillView*>(host.view)) {
+        fill->jump(0);
+        grabMs = peekTransitionLastGrabMs();
+    } else if (auto* rail = qobject_cast<RailDrillView*>(host.view)) {
+        rail->jump(0);
+        grabMs = peekTransitionLastGrabMs();
+    } else if (auto* canvas = qobject_cast<ZoomCanvas*>(host.view); canvas && canvas->panel()) {
+        // The panel's first 80 of big are files: open its first folder as a click would.
+        std::vector<LabItem> down = canvas->panel()->trail();
+        for (const LabItem& item : labChildItems(down.back().path, 1000))
+            if (item.isDir) {
+                down.push_back(item);
+                break;
+            }
+        canvas->panel()->show(down, PeekTransitionKind::pushFromRight);
+        grabMs = peekTransitionLastGrabMs();
+    }
+    std::printf("shown_ms=%.1f frames=%d fps=%.1f grab_ms=%.2f\n", shown, frames, fps, grabMs);
+    return 0;
+}
+
+/// Zoom Fill on 120 folders: the frames while all 120 fly away from the clicked one.
+int benchFly(const std::string& root)
+{
+    std::string deepest = root;
+    for (int depth = 1; depth <= 5; ++depth)
+        deepest += "/d" + std::to_string(depth);
+    std::vector<LabItem> folders;
+    for (const LabItem& item : labChildItems(deepest + "/big", 1000))
+        if (item.isDir && folders.size() < 120)
+            folders.push_back(item);
+    HostedStyle host(*styleTitled("Zoom Fill"), folders);
+    PeekButton* first = tileNamed(host.view, QStringLiteral("folder000"));
+    if (!first)
+        return 1;
+    QElapsedTimer clock;
+    clock.start();
+    FrameWatch watch(host.view, clock);
+    press(first);
+    runFor(400);
+    int frames = 0;
+    const double start = watch.frames.empty() ? 0 : watch.frames.front();
+    const double fps = framesPerSecond(watch.frames, start, start + 300, &frames);
+    std::printf("tiles=%zu frames=%d fps=%.1f\n", folders.size(), frames, fps);
     return 0;
 }
 
@@ -221,7 +337,7 @@ int benchList(const std::string& root)
 int main(int argc, char** argv)
 {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: tolvane-peek-styles-bench style TITLE ROOT | list ROOT\n");
+        std::fprintf(stderr, "usage: tolvane-peek-styles-bench style|level TITLE ROOT | list|fly ROOT\n");
         return 2;
     }
     const std::string mode = argv[1];
@@ -236,7 +352,10 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     uiAppSetup();
-    const int status = mode == "style" && argc >= 4 ? benchStyle(argv[2], argv[3]) : benchList(argv[2]);
+    const int status = mode == "style" && argc >= 4   ? benchStyle(argv[2], argv[3])
+                       : mode == "level" && argc >= 4 ? benchLevel(argv[2], argv[3])
+                       : mode == "fly"                ? benchFly(argv[2])
+                                                      : benchList(argv[2]);
     uiAppTeardown();
     std::string remove = "rm -rf '" + home + "'";
     return std::system(remove.c_str()) == 0 ? status : 1;

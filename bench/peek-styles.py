@@ -3,7 +3,12 @@
 desktop's): a click at depth 5 on a folder of 1,000 entries, from the click to the new
 level's first frame (goal < 100 ms), and the frames per second of the animation bringing
 it in (goal >= 50); against the list view expanding the same folder's row in the same run.
-Runs interleave the styles and the list; the figures are the median and the minimum.
+Then the floating and zooming styles against Drill Down on the same folder: a click on big
+(1,000 entries) to the first frame, the frame rate of what moves (goal >= 50: Zoom Fill's
+fly-away and pour, Rail Drill's pour of 120 tiles, Zoom Open's panel, the popover), the
+time the way back spends grabbing its pictures (goal <= 10 ms), and 120 tiles flying away
+in Zoom Fill. Runs interleave the styles and the list; the figures are the median and the
+minimum.
 
     DISPLAY=:25 python3 bench/peek-styles.py [RUNS]
 """
@@ -17,6 +22,7 @@ import benchlib  # noqa: E402
 
 BENCH = os.path.join(benchlib.ROOT, "build", "tolvane-peek-styles-bench")
 STYLES = ["Drill Down", "Columns Drill", "Rows Drill", "Row Expand", "Card Stack", "Conveyor", "Peek Tabs"]
+LEVEL_STYLES = ["Drill Down", "Zoom Fill", "Rail Drill", "Zoom Open", "Popover Chain"]
 runs = int(sys.argv[1]) if len(sys.argv) > 1 else 5
 
 subprocess.run(["cmake", "--build", os.path.join(benchlib.ROOT, "build"), "--target",
@@ -73,3 +79,25 @@ for style in STYLES:
           f"(min {min(shown):.1f}; goal < 100), ratio to the list view "
           f"{statistics.median(shown) / statistics.median(list_ms):.2f}x; animation median "
           f"{statistics.median(fps):.0f} fps (min {min(fps):.0f}; goal >= 50)")
+
+levels = {style: [] for style in LEVEL_STYLES}
+flies = []
+for _ in range(runs):
+    for style in LEVEL_STYLES:
+        levels[style].append(once("level", style, root))
+    flies.append(once("fly", root))
+
+drill_ms = statistics.median(r["shown_ms"] for r in levels["Drill Down"])
+for style in LEVEL_STYLES:
+    shown = [r["shown_ms"] for r in levels[style]]
+    fps = [r["fps"] for r in levels[style]]
+    grabs = [r["grab_ms"] for r in levels[style] if r["grab_ms"] >= 0]
+    grab = (f"; way back grabs median {statistics.median(grabs):.2f} ms (max {max(grabs):.2f}; goal <= 10)"
+            if grabs else "")
+    print(f"{style}: click on big (from the level of d5) first frame after median "
+          f"{statistics.median(shown):.1f} ms (min {min(shown):.1f}), ratio to Drill Down "
+          f"{statistics.median(shown) / drill_ms:.2f}x; moving median {statistics.median(fps):.0f} fps "
+          f"(min {min(fps):.0f}; goal >= 50){grab}")
+fly = [r["fps"] for r in flies]
+print(f"Zoom Fill, {int(flies[0]['tiles'])} tiles flying away: median {statistics.median(fly):.0f} fps "
+      f"(min {min(fly):.0f}; goal >= 50)")
