@@ -120,6 +120,15 @@ const LabVariant* styleTitled(const std::string& title)
     return nullptr;
 }
 
+/// ROOT/d1/…/d5.
+std::string deepestOf(const std::string& root)
+{
+    std::string deepest = root;
+    for (int depth = 1; depth <= 5; ++depth)
+        deepest += "/d" + std::to_string(depth);
+    return deepest;
+}
+
 /// A style view of `items` in a card of a shown scroll area, as the mode view hosts it.
 struct HostedStyle {
     QScrollArea area;
@@ -213,9 +222,7 @@ int benchLevel(const std::string& title, const std::string& root)
     const LabVariant* style = styleTitled(title);
     if (!style)
         return 2;
-    std::string deepest = root;
-    for (int depth = 1; depth <= 5; ++depth)
-        deepest += "/d" + std::to_string(depth);
+    const std::string deepest = deepestOf(root);
     HostedStyle host(*style, labChildItems(deepest, 1000));
     PeekButton* big = tileNamed(host.view, QStringLiteral("big"));
     if (!big) {
@@ -265,9 +272,7 @@ int benchLevel(const std::string& title, const std::string& root)
 /// Zoom Fill on 120 folders: the frames while all 120 fly away from the clicked one.
 int benchFly(const std::string& root)
 {
-    std::string deepest = root;
-    for (int depth = 1; depth <= 5; ++depth)
-        deepest += "/d" + std::to_string(depth);
+    const std::string deepest = deepestOf(root);
     std::vector<LabItem> folders;
     for (const LabItem& item : labChildItems(deepest + "/big", 1000))
         if (item.isDir && folders.size() < 120)
@@ -290,9 +295,7 @@ int benchFly(const std::string& root)
 
 int benchList(const std::string& root)
 {
-    std::string deepest = root;
-    for (int depth = 1; depth <= 5; ++depth)
-        deepest += "/d" + std::to_string(depth);
+    const std::string deepest = deepestOf(root);
     TolvaneWindowPtr window = TolvaneWindow::create(Scanner::scan(deepest, 1), false);
     window->makeKeyAndOrderFront();
     window->setupSplitView();
