@@ -18,6 +18,7 @@
 #include "tests/views/view-fixture.h"
 
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPointer>
 
@@ -178,6 +179,39 @@ TEST(IconSource, FolderNamedAfterTheComputerIsTheComputerRoot)
     EXPECT_EQ(source.secs().front().family, "drives");
     EXPECT_EQ(source.secs().front().topPad, 12);
     EXPECT_EQ(source.secs().front().nodes.size(), 1u);
+}
+
+// A Downloads folder that cannot be read at once (the volumes are still being probed)
+// does not hold the window: the source is made within its short wait and the card joins
+// the sections when the read lands.
+TEST(IconSource, SlowDownloadsJoinTheSectionsWhenTheyLand)
+{
+    TestTree tree;
+    tree.mkdir("Downloads");
+    tree.write("Downloads/report.pdf", "x");
+    const std::string root = tree.mkdir(hostPrettyName());
+    FakeVolumes& fake = FakeVolumes::get();
+    fake.mount(fake.hanging = tree.mkdir("stuck"), "/dev/sdz1", 100, 50);
+    SysCallsOverride volumes(FakeVolumes::calls());
+    Settings::change([](TolvaneSettings& s) { s.showDownloads = true; });
+
+    QElapsedTimer clock;
+    clock.start();
+    IconSource source(Scanner::scan(root, 1));
+    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_TRUE(source.readingDownloads());
+    ASSERT_FALSE(source.secs().empty());
+    EXPECT_EQ(source.secs().front().family, "drives");
+    int resets = 0;
+    QObject::connect(&source, &QAbstractItemModel::modelReset, [&] { ++resets; });
+
+    fake.releaseHanging();
+    ASSERT_TRUE(GUI_WAIT_FOR(!source.readingDownloads(), 10000));
+    EXPECT_EQ(resets, 1);
+    ASSERT_FALSE(source.secs().empty());
+    EXPECT_EQ(source.secs().front().family, "files");
+    EXPECT_EQ(source.secs().front().group, "Downloads");
+    EXPECT_EQ(source.secs().back().family, "drives");
 }
 
 class IconView : public GuiTest {

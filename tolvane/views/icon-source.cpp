@@ -5,6 +5,7 @@
 #include "tolvane/core/pinned-nodes.h"
 #include "tolvane/core/scanner.h"
 #include "tolvane/core/settings.h"
+#include "tolvane/platform/dispatch.h"
 #include "tolvane/platform/host-name.h"
 #include "tolvane/shell/preview-key-handler.h"
 #include "tolvane/shell/tolvane-window.h"
@@ -14,6 +15,8 @@
 
 #include <QMouseEvent>
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 
 namespace {
 
@@ -94,6 +97,61 @@ IconSource::IconSource(DirNodePtr rootNode, QObject* parent)
     if (node.childrenLoaded)
         m_items = sortedChildren(node);
     m_observation = InfoChanged::observe([this] { infoChanged(); });
+    if (isRoot() && Settings::current()->showDownloads)
+        readDownloads();
+}
+
+void IconSource::readDownloads()
+{
+    // The worker fills `state`; whichever comes first takes the cards: the wait below, or
+    // the main-queue task that follows the read.
+    struct State {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool ready = false;
+        bool taken = false;
+        std::vector<DownloadsCard> cards;
+    };
+    m_downloadsWanted = true;
+    auto state = std::make_shared<State>();
+    QPointer<IconSource> self(this);
+    Dispatch::globalAsync(QoS::userInitiated, [state, self]() mutable {
+        std::vector<DownloadsCard> cards;
+        for (const std::string& path : downloadsFolders())
+            cards.push_back({downloadsTitle(path), Scanner::scan(path, 1)->children});
+        {
+            const std::lock_guard lock(state->mutex);
+            state->cards = std::move(cards);
+            state->ready = true;
+        }
+        state->done.notify_all();
+        Dispatch::mainAsync([state, self] {
+            std::vector<DownloadsCard> landed;
+            {
+                const std::lock_guard lock(state->mutex);
+                if (state->taken || self == nullptr)
+                    return;
+                state->taken = true;
+                landed = std::move(state->cards);
+            }
+            self->landDownloads(std::move(landed));
+        });
+    });
+    std::unique_lock lock(state->mutex);
+    if (state->done.wait_for(lock, downloadsWait, [&] { return state->ready; })) {
+        state->taken = true;
+        m_downloads = std::move(state->cards);
+    }
+}
+
+void IconSource::landDownloads(std::vector<DownloadsCard> cards)
+{
+    m_downloads = std::move(cards);
+    if (!m_secs)
+        return;
+    beginResetModel();
+    m_secs.reset();
+    endResetModel();
 }
 
 IconSource::~IconSource() = default;
@@ -115,17 +173,14 @@ std::vector<IconSec> IconSource::buildSections() const
     const auto settings = Settings::current();
     std::vector<IconSec> secs;
     int cards = 0;
-    if (isRoot() && settings->showDownloads) {
-        const std::vector<std::string> folders = downloadsFolders();
-        for (std::size_t i = 0; i < folders.size(); ++i) {
-            const std::string title = downloadsTitle(folders[i]);
-            CardCtx ctx{cardKey(title),      title,   Scanner::scan(folders[i], 1)->children,
-                        static_cast<int>(i), "files", true};
-            std::vector<IconSec> card = cardSections(ctx);
+    if (isRoot() && settings->showDownloads && m_downloads) {
+        for (const DownloadsCard& folder : *m_downloads) {
+            std::vector<IconSec> card = cardSections(
+                CardCtx{cardKey(folder.title), folder.title, folder.nodes, cards, "files", true});
             secs.insert(secs.end(), std::make_move_iterator(card.begin()),
                         std::make_move_iterator(card.end()));
+            ++cards;
         }
-        cards = static_cast<int>(folders.size());
     }
     if (isRoot()) {
         std::vector<IconSec> card =

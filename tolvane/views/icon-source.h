@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModel>
 #include <QPointer>
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -35,7 +36,16 @@ class IconSource final : public QAbstractItemModel, public CollectionViewDelegat
 public:
     /// The source of `rootNode`: its children in display order (read now, one level, when
     /// they are not loaded yet; none for a file) and the favorites sections as they are now.
+    /// At the computer root, with Downloads cards on, the Downloads folders are read on a
+    /// worker: the source waits up to `downloadsWait` for them, and when they take longer
+    /// they join the sections when they land (the model is reset then), so a slow or
+    /// hanging disk never holds the window.
     explicit IconSource(DirNodePtr rootNode, QObject* parent = nullptr);
+
+    /// How long making a source at the computer root waits for its Downloads cards.
+    static constexpr std::chrono::milliseconds downloadsWait{150};
+    /// True while the Downloads cards are being read.
+    bool readingDownloads() const { return !m_downloads.has_value() && m_downloadsWanted; }
     ~IconSource() override;
 
     const DirNodePtr& rootNode() const { return m_rootNode; }
@@ -54,7 +64,7 @@ public:
     bool isRoot() const;
     /// The sections, built on first use and kept.
     const std::vector<IconSec>& secs() const;
-    /// Makes the sections afresh (the Downloads folders are read now).
+    /// Makes the sections afresh, with the Downloads cards read so far.
     std::vector<IconSec> buildSections() const;
 
     /// The node of an item; nullptr for a section, a strip or an index beyond the nodes.
@@ -84,13 +94,25 @@ public:
     QModelIndexList shouldDeselect(CollectionView& view, const QModelIndexList& proposed,
                                    const QMouseEvent* event) override;
 
+    /// One Downloads folder read for its card: the card title and the folder's items.
+    struct DownloadsCard {
+        std::string title;
+        std::vector<DirNodePtr> nodes;
+    };
+
 private:
     const IconSec* secOf(const QModelIndex& index) const;
+    /// Reads the Downloads cards on a worker and waits a moment for them.
+    void readDownloads();
+    /// The Downloads cards have landed after the wait: the sections are made again.
+    void landDownloads(std::vector<DownloadsCard> cards);
 
     DirNodePtr m_rootNode;
     std::vector<DirNodePtr> m_items;
     std::vector<DirNodePtr> m_headers;
     mutable std::optional<std::vector<IconSec>> m_secs;
+    std::optional<std::vector<DownloadsCard>> m_downloads;
+    bool m_downloadsWanted = false;
     QPointer<CollectionView> m_collection;
     QSizeF m_itemSize;
     InfoChanged::Observation m_observation;

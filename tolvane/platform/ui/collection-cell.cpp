@@ -6,6 +6,11 @@ CollectionCell::CollectionCell() = default;
 
 CollectionCell::~CollectionCell() = default;
 
+CollectionView* CollectionCell::collectionView() const
+{
+    return m_view.data();
+}
+
 QRect CollectionCell::frame() const
 {
     if (m_view == nullptr || !m_index.isValid())

@@ -31,7 +31,7 @@ public:
     /// The kind it was made under (`CollectionView::registerCell`).
     const QString& kind() const { return m_kind; }
     /// The view it belongs to, while that exists.
-    CollectionView* collectionView() const { return m_view.data(); }
+    CollectionView* collectionView() const;
     /// The item it shows; invalid while it waits for reuse.
     const QModelIndex& index() const { return m_index; }
     /// Whether its item is selected in its view.
