@@ -68,7 +68,8 @@ try:
     b, s, c = statistics.median(big_ms), statistics.median(small_ms), statistics.median(scan_ms)
     print(f"computer root in icon mode, collapsed Downloads card: 10,000 items {b:.0f} ms "
           f"(min {min(big_ms):.0f}), 100 items {s:.0f} ms (min {min(small_ms):.0f}) + one-level scan "
-          f"of the 10,000 {c:.0f} ms; ratio {b / (s + c):.2f}x (goal <= 1.3x); "
+          f"of the 10,000 {c:.0f} ms (min {min(scan_ms):.0f}); ratio {b / (s + c):.2f}x of the medians, "
+          f"{min(big_ms) / (min(small_ms) + min(scan_ms)):.2f}x of the minimums (goal <= 1.3x); "
           f"{tiles} strip tiles realised")
 finally:
     shutil.rmtree(big, ignore_errors=True)
