@@ -113,6 +113,21 @@ TEST_F(ReorderBarTest, AWideChipHeldAtTheLeftEndGoesFirstPastANarrowOne)
     EXPECT_EQ(bar.names(), (Names{"A", "A much longer title than the first"}));
 }
 
+TEST_F(ReorderBarTest, ABarWiderThanItsStripScrollsWithTheDraggedChip)
+{
+    QScrollArea strip;
+    strip.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    strip.resize(150, 30);
+    auto* bar = new ReorderBar({"One", "Two", "Three", "Four", "Five", "Six"});
+    strip.setWidget(bar);
+    strip.show();
+    settle();
+    ReorderChip* one = bar->chips()[0];
+    bar->drag(one, 5000);
+    EXPECT_EQ(bar->names().back(), "One");
+    EXPECT_EQ(bar->mapTo(strip.viewport(), QPoint(bar->width(), 0)).x(), strip.viewport()->width());
+}
+
 TEST_F(ReorderBarTest, OneChipAndTwinChips)
 {
     ReorderBar one({"Conveyor"});

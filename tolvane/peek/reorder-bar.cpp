@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QParallelAnimationGroup>
+#include <QScrollArea>
 #include <algorithm>
 #include <cmath>
 
@@ -147,6 +148,12 @@ void ReorderBar::drag(ReorderChip* chip, int x)
     const int right = width() - chip->width();
     const int clamped = std::max(std::min(x, right), 0);
     chip->move(clamped, chip->y());
+    // A bar wider than its strip scrolls along with the dragged chip.
+    for (QWidget* up = parentWidget(); up != nullptr; up = up->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(up)) {
+            area->ensureWidgetVisible(chip, 24, 0);
+            break;
+        }
 
     // The others' centres come from their slots, not from where a slide has them now.
     const std::size_t index = static_cast<std::size_t>(at - m_chips.begin());
