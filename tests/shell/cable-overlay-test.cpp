@@ -199,6 +199,28 @@ TEST_F(Jacks, TheMenuNamesTheRoleAndActsOnTheCable)
     EXPECT_TRUE(second->linkTo().empty());
 }
 
+TEST_F(Jacks, RestingOnACabledJackShowsTheCablesUntilThePointerLeaves)
+{
+    auto enter = [](JackView* plug) {
+        QEnterEvent event(QPointF(8, 8), QPointF(plug->mapTo(plug->window(), QPoint(8, 8))),
+                          QPointF(plug->mapToGlobal(QPoint(8, 8))));
+        QApplication::sendEvent(plug, &event);
+    };
+    ASSERT_TRUE(GUI_WAIT_FOR(overlay->alpha() == 0, 2000)); // the set-up's own fade is over
+    ASSERT_TRUE(jack(window.get())->isActiveWindow());
+    enter(jack(window.get())); // no cable: nothing shows
+    EXPECT_EQ(overlay->alpha(), 0);
+
+    window->linkQuiet(window.get(), second);
+    ASSERT_TRUE(GUI_WAIT_FOR(overlay->alpha() == 0, 2000));
+    enter(jack(second));
+    EXPECT_EQ(overlay->alpha(), 1);
+    EXPECT_FALSE(overlay->fadePending()); // it stays while the pointer rests there
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(jack(second), &leave);
+    EXPECT_TRUE(overlay->fadePending());
+}
+
 TEST_F(Jacks, TheOverlayStaysAboveThePanesAfterTheirTreeChanges)
 {
     QWidget* content = window->frame()->contentView();

@@ -12,14 +12,6 @@
 
 namespace {
 
-/// The partner of a pane: its first TO pane, else its FROM.
-TolvaneWindowPtr partnerOf(TolvaneWindow* pane)
-{
-    if (!pane->linkTo().empty())
-        return pane->linkTo().front();
-    return pane->linkFrom();
-}
-
 bool hasCable(TolvaneWindow* pane)
 {
     return !pane->linkTo().empty() || pane->linkFrom() != nullptr;
@@ -52,7 +44,7 @@ QPointF JackView::overlayPoint(QPointF global) const
 void JackView::paintEvent(QPaintEvent*)
 {
     const TolvaneWindowPtr host = m_host.lock();
-    const TolvaneWindowPtr partner = host != nullptr ? partnerOf(host.get()) : nullptr;
+    const TolvaneWindowPtr partner = host != nullptr ? host->linkPartner() : nullptr;
     const QColor color =
         partner != nullptr ? TolvaneWindow::cableColor(host.get(), partner.get()) : uiSecondaryLabelColor();
     QPainter painter(this);

@@ -140,6 +140,11 @@ void TolvaneWindow::toggleMirror()
         fed->m_linkMirror = on;
 }
 
+TolvaneWindowPtr TolvaneWindow::linkPartner() const
+{
+    return !m_linkTo.empty() ? m_linkTo.front() : m_linkFrom.lock();
+}
+
 bool TolvaneWindow::mirrorShown() const
 {
     if (m_linkFrom.lock() != nullptr)
@@ -184,7 +189,7 @@ void TolvaneWindow::linkChrome()
         PaneHeader* header = view->header();
         const TolvaneWindowPtr from = pane->linkFrom();
         const bool feeding = !pane->m_linkTo.empty();
-        const TolvaneWindow* partner = feeding ? pane->m_linkTo.front().get() : from.get();
+        const TolvaneWindowPtr partner = pane->linkPartner();
         UiLabel* badge = header->badge();
         badge->setVisible(partner != nullptr);
         if (feeding && from == nullptr)
@@ -193,7 +198,7 @@ void TolvaneWindow::linkChrome()
             badge->setText(QStringLiteral("TO \u00B7 FROM"));
         else if (from != nullptr)
             badge->setText(QStringLiteral("\u2192 TO"));
-        badge->setTextColor(partner != nullptr ? cableColor(pane, partner) : uiSecondaryLabelColor());
+        badge->setTextColor(partner != nullptr ? cableColor(pane, partner.get()) : uiSecondaryLabelColor());
         header->jack()->update();
     }
     if (CableOverlay* overlay = cableOverlay()) {

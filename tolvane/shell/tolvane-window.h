@@ -196,6 +196,9 @@ public:
     /// The mirror toggle of this pane: its own flag when it has a FROM, else the flags of
     /// all its TO panes together.
     void toggleMirror();
+    /// The pane this one's badge and jack take their colour from: its first TO pane, else
+    /// its FROM, else none.
+    TolvaneWindowPtr linkPartner() const;
     /// Whether the jack menu shows the mirror as on for this pane.
     bool mirrorShown() const;
     /// Brings every pane reachable over cables from this one to `path`, each with a
