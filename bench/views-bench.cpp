@@ -254,6 +254,19 @@ void makeImages(const std::string& folder, int count)
     }
 }
 
+/// The paths of the entries of `folder` that do not start with a dot.
+std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> files;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* entry = ::readdir(dir))
+            if (entry->d_name[0] != '.')
+                files.push_back(folder + "/" + entry->d_name);
+        ::closedir(dir);
+    }
+    return files;
+}
+
 int benchThumbs(const std::string& folder)
 {
     if (DIR* dir = ::opendir(folder.c_str())) {
@@ -264,13 +277,7 @@ int benchThumbs(const std::string& folder)
         if (entries == 0)
             makeImages(folder, 10000);
     }
-    std::vector<std::string> images;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(dir))
-            if (entry->d_name[0] != '.')
-                images.push_back(folder + "/" + entry->d_name);
-        ::closedir(dir);
-    }
+    const std::vector<std::string> images = filesIn(folder);
     std::size_t answered = 0;
     StallMeter meter;
     meter.start();
@@ -412,13 +419,7 @@ std::pair<int, int> previewsShown(const CollectionView& view)
 
 int benchIconThumbs(const std::string& home, const std::string& folder)
 {
-    std::vector<std::string> images;
-    if (DIR* dir = ::opendir(folder.c_str())) {
-        while (const dirent* entry = ::readdir(dir))
-            if (entry->d_name[0] != '.')
-                images.push_back(folder + "/" + entry->d_name);
-        ::closedir(dir);
-    }
+    const std::vector<std::string> images = filesIn(folder);
     // The photos are the Downloads folder, shown as a card with previews.
     ::mkdir((home + "/.config").c_str(), 0700);
     std::ofstream(home + "/.config/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"" << folder << "\"\n";
