@@ -164,6 +164,23 @@ TEST_F(Jacks, MouseMovesWithoutTheButtonDragNothing)
     EXPECT_FALSE(overlay->dragging());
 }
 
+TEST_F(Jacks, ADragCutShortByAnotherWindowMakesAndRemovesNothing)
+{
+    window->linkQuiet(window.get(), second);
+    JackView* plug = jack(second);
+    const QPoint start = plug->mapToGlobal(plug->rect().center());
+    send(plug, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(plug, QEvent::MouseMove, middleOf(window->pane()), Qt::LeftButton);
+    ASSERT_TRUE(overlay->dragging());
+    tree.mkdir("other");
+    const TolvaneWindowPtr other = openWindow(tree.path("other"));
+    ASSERT_TRUE(GUI_WAIT_FOR(!plug->isActiveWindow(), 2000));
+    EXPECT_FALSE(overlay->dragging());
+    send(plug, QEvent::MouseButtonRelease, middleOf(window->pane()), Qt::NoButton);
+    EXPECT_EQ(second->linkFrom().get(), window.get()); // neither re-cabled nor detached
+    EXPECT_TRUE(second->linkTo().empty());
+}
+
 TEST_F(Jacks, TheMenuNamesTheRoleAndActsOnTheCable)
 {
     auto titles = [](QMenu* menu) {

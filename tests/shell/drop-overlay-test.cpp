@@ -259,4 +259,23 @@ TEST_F(MovePanes, APaneClosedDuringTheDragIsNotUsed)
     EXPECT_FALSE(window->dropOverlay()->active());
 }
 
+TEST_F(MovePanes, ADragEndsWhenTheWindowStopsBeingActive)
+{
+    PaneHeader* header = window->pane()->header();
+    const QPointF start = headerPoint(window.get());
+    send(header, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(header, QEvent::MouseMove, at(b, 0.5, 0.5), Qt::LeftButton);
+    ASSERT_TRUE(header->dragging());
+    ASSERT_TRUE(header->isActiveWindow());
+
+    tree.mkdir("other");
+    const TolvaneWindowPtr other = openWindow(tree.path("other")); // made key and active
+    ASSERT_TRUE(GUI_WAIT_FOR(!header->isActiveWindow(), 2000));
+    EXPECT_FALSE(header->dragging());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(window->dropOverlay()->active());
+    send(header, QEvent::MouseButtonRelease, at(b, 0.5, 0.5), Qt::NoButton); // nothing moves
+    EXPECT_EQ(hostsOf(qobject_cast<QSplitter*>(top())), (std::vector<TolvaneWindow*>{window.get(), b}));
+}
+
 } // namespace

@@ -76,6 +76,7 @@ void JackView::leaveEvent(QEvent*)
 
 void JackView::mousePressEvent(QMouseEvent* event)
 {
+    m_pressed = event->button() == Qt::LeftButton;
     m_moved = false;
     event->accept();
 }
@@ -84,7 +85,8 @@ void JackView::mouseMoveEvent(QMouseEvent* event)
 {
     const TolvaneWindowPtr host = m_host.lock();
     CableOverlay* cables = overlay();
-    if (host == nullptr || m_owner.expired() || cables == nullptr || !(event->buttons() & Qt::LeftButton))
+    if (!m_pressed || host == nullptr || m_owner.expired() || cables == nullptr ||
+        !(event->buttons() & Qt::LeftButton))
         return;
     m_moved = true;
     cables->showCables(std::nullopt);
@@ -96,8 +98,10 @@ void JackView::mouseReleaseEvent(QMouseEvent* event)
     const TolvaneWindowPtr host = m_host.lock();
     const TolvaneWindowPtr owner = m_owner.lock();
     CableOverlay* cables = overlay();
-    if (host == nullptr || owner == nullptr || cables == nullptr || event->button() != Qt::LeftButton)
+    if (!m_pressed || host == nullptr || owner == nullptr || cables == nullptr ||
+        event->button() != Qt::LeftButton)
         return;
+    m_pressed = false;
     cables->clearDrag();
     if (!m_moved) {
         owner->unlinkAll(host.get());
@@ -169,6 +173,17 @@ void JackView::detach()
     const TolvaneWindowPtr host = m_host.lock();
     if (const TolvaneWindowPtr owner = m_owner.lock(); host != nullptr && owner != nullptr)
         owner->unlinkAll(host.get());
+}
+
+bool JackView::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowDeactivate && m_pressed) {
+        m_pressed = false;
+        if (CableOverlay* cables = overlay(); cables != nullptr && m_moved)
+            cables->clearDrag();
+        m_moved = false;
+    }
+    return QWidget::event(event);
 }
 
 void JackView::contextMenuEvent(QContextMenuEvent* event)

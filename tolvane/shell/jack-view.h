@@ -42,12 +42,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    /// A press under way ends without a cable or a detach when the window stops being active.
+    bool event(QEvent* event) override;
 
 private:
     CableOverlay* overlay() const;
 
     std::weak_ptr<TolvaneWindow> m_host;
     std::weak_ptr<TolvaneWindow> m_owner;
-    /// Whether the current press has been dragged.
+    /// Whether a press is under way, and whether it has been dragged.
+    bool m_pressed = false;
     bool m_moved = false;
 };

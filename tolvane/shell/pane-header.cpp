@@ -198,11 +198,12 @@ void PaneHeader::mouseReleaseEvent(QMouseEvent* event)
     event->accept();
 }
 
-void PaneHeader::changeEvent(QEvent* event)
+bool PaneHeader::event(QEvent* event)
 {
-    if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+    // The window passes its deactivation on to every widget inside it.
+    if (event->type() == QEvent::WindowDeactivate)
         endDrag();
-    QWidget::changeEvent(event);
+    return QWidget::event(event);
 }
 
 void PaneHeader::hideEvent(QHideEvent* event)
