@@ -31,10 +31,15 @@ TEST_F(PeekTransitionTest, ANewTransitionUnderTheSameKeyFinishesThePreviousOne)
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(overlays(view, "back").isEmpty());
 
+    auto* piece = new QWidget(&view);
+    piece->setGeometry(10, 10, 50, 50);
     view.show();
     PeekTest::settle();
+    // A push slides the live pieces in from the side it names.
     peekTransition(&view, "back", PeekTransitionKind::pushFromLeft, 0.3, QEasingCurve(), change);
+    EXPECT_EQ(piece->pos(), QPoint(10 - 200, 10));
     peekTransition(&view, "back", PeekTransitionKind::fade, 0.3, QEasingCurve(), change);
+    EXPECT_EQ(piece->pos(), QPoint(10, 10)); // the push was finished first
     peekTransition(&view, "level", PeekTransitionKind::pushFromRight, 0.3, QEasingCurve(), change);
     EXPECT_EQ(changes, 4);
     PeekTest::settle();
@@ -43,6 +48,7 @@ TEST_F(PeekTransitionTest, ANewTransitionUnderTheSameKeyFinishesThePreviousOne)
     EXPECT_TRUE(overlays(view, "back").front()->testAttribute(Qt::WA_TransparentForMouseEvents));
     EXPECT_EQ(overlays(view, "back").front()->geometry(), view.rect());
 
-    // Each overlay goes when its transition ends.
+    // Each overlay goes when its transition ends; the pushed piece ends in its place.
     EXPECT_TRUE(PEEK_WAIT_FOR(overlays(view, "back").isEmpty() && overlays(view, "level").isEmpty(), 3000));
+    EXPECT_EQ(piece->pos(), QPoint(10, 10));
 }

@@ -11,13 +11,15 @@ class QWidget;
 enum class PeekTransitionKind { fade, pushFromLeft, pushFromRight };
 
 /// Runs `change` on `view` and shows the change as a transition of `seconds` (already
-/// scaled for slow motion, see labDuration) along `curve`: the visible part of the view is grabbed before
-/// (and, for a push, after) the change and drawn over the live view by an overlay that lets the mouse
-/// through, so the new content takes clicks at once. A transition under the same `key` still running on the
-/// view is finished first. A hidden view, a view with nothing visible and a zero duration (the tests' time
-/// scale) just change. Main thread.
+/// scaled for slow motion, see labDuration) along `curve`. The visible part of the view is
+/// grabbed before the change and drawn by an overlay over the live view that lets the mouse
+/// through: a fade fades that picture out; a push moves it out sideways while the view's
+/// new pieces (its direct children) slide in beside it from the other side, live and
+/// clickable. A transition under the same `key` still running on the view is finished
+/// first (its pieces stand in place). A hidden view, a view with nothing visible and a zero
+/// duration (the tests' time scale) just change. Main thread.
 void peekTransition(QWidget* view, const QByteArray& key, PeekTransitionKind kind, double seconds,
                     const QEasingCurve& curve, const std::function<void()>& change);
 
-/// The time the last transition took to grab its pictures, in milliseconds (benchmarks).
+/// The time the last transition took to grab its picture, in milliseconds (benchmarks).
 double peekTransitionLastGrabMs();
