@@ -95,9 +95,9 @@ TEST(Scanner, NodeKindsSizesAndLinks)
         {"archive.tar.gz", false, 1, "GZ file", true, true},
         {"photo.jpeg", false, 2, "JPEG file", true, true},
         {"sub", true, 0, "Folder", true, false},
-        {"to-dir", true, 0, "Alias", true, false},
-        {"to-file", false, 5, "Alias", true, true},
-        {"broken", false, 0, "Alias", false, true},
+        {"to-dir", true, 0, "Link", true, false},
+        {"to-file", false, 5, "Link", true, true},
+        {"broken", false, 0, "Link", false, true},
     };
     for (const Expect& e : expected) {
         const DirNodePtr n = child(d, e.name);

@@ -9,7 +9,10 @@ TEST(Text, LowerKeepsIllFormedBytesAndMapsUnicode)
 {
     EXPECT_EQ(textLower("ReadMe.TXT"), "readme.txt");
     EXPECT_EQ(textLower("\xC3\x85NGSTR\xC3\x96M"), "\xC3\xA5ngstr\xC3\xB6m"); // ÅNGSTRÖM
-    EXPECT_EQ(textLower("A\xFF" "B"), "a\xFF" "b");
+    EXPECT_EQ(textLower("A\xFF"
+                        "B"),
+              "a\xFF"
+              "b");
     EXPECT_EQ(textLower("\xC4\xB0"), "i\xCC\x87"); // İ grows to i + combining dot
     EXPECT_EQ(textUpper("tar.gz"), "TAR.GZ");
 }
@@ -29,7 +32,8 @@ TEST(Text, StandardCompareIsNaturalCaseBlindAndDeterministic)
 
 TEST(Text, SortKeysOrderAsTheComparison)
 {
-    std::vector<std::string> names = {"file10", "File2", "file2", "\xC3\xA9t\xC3\xA9", "ete", "Zed", "a", "\xFF"};
+    std::vector<std::string> names = {"file10", "File2", "file2", "\xC3\xA9t\xC3\xA9",
+                                      "ete",    "Zed",   "a",     "\xFF"};
     std::vector<std::string> byCompare = names;
     std::sort(byCompare.begin(), byCompare.end(),
               [](const std::string& a, const std::string& b) { return textStandardCompare(a, b) < 0; });
@@ -50,9 +54,9 @@ TEST(Text, GraphemesCountAsUserPerceivedCharacters)
     const std::vector<Case> cases = {
         {"", 0},
         {"abc", 3},
-        {"e\xCC\x81", 1},                                         // e + combining acute
+        {"e\xCC\x81", 1}, // e + combining acute
         {"\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7", 1}, // family (ZWJ)
-        {"\xF0\x9F\x87\xB8\xF0\x9F\x87\xAA", 1},                 // flag
+        {"\xF0\x9F\x87\xB8\xF0\x9F\x87\xAA", 1},                                         // flag
         {"a\r\nb", 3},
     };
     for (const Case& c : cases)
@@ -80,9 +84,16 @@ TEST(Text, TrimBlanksKeepsLineBreaks)
 TEST(Text, TerminalFormHidesControlsAndBadBytes)
 {
     EXPECT_EQ(textForTerminal("a\x1b[31mb"), "a?[31mb");
-    EXPECT_EQ(textForTerminal("del\x7f" "c1\xC2\x9B"), "del?c1?");
+    EXPECT_EQ(textForTerminal("del\x7f"
+                              "c1\xC2\x9B"),
+              "del?c1?");
     EXPECT_EQ(textForTerminal("bad\xFF"), "bad\xEF\xBF\xBD");
     EXPECT_EQ(textForTerminal("caf\xC3\xA9"), "caf\xC3\xA9");
+    // The bidirectional embeddings, overrides and isolates; the marks (U+200F) stay.
+    EXPECT_EQ(textForTerminal("\xE2\x80\xA9|\xE2\x80\xAA|\xE2\x80\xAE|\xE2\x80\xAF"),
+              "\xE2\x80\xA9|?|?|\xE2\x80\xAF");
+    EXPECT_EQ(textForTerminal("\xE2\x81\xA5|\xE2\x81\xA6|\xE2\x81\xA9|\xE2\x81\xAA|\xE2\x80\x8F"),
+              "\xE2\x81\xA5|?|?|\xE2\x81\xAA|\xE2\x80\x8F");
     EXPECT_FALSE(textIsValidUtf8("\xC3"));
     EXPECT_TRUE(textIsValidUtf8("caf\xC3\xA9"));
 }

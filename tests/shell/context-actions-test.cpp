@@ -91,7 +91,7 @@ TEST_F(ContextActionsTest, TheActionPathComesFromThePayloadTheSelectionOrTheFold
     EXPECT_EQ(ContextActions::path(nullptr), std::nullopt);
 }
 
-TEST_F(ContextActionsTest, FileMenuItemsActOnTheActivePaneAndTheFolderActionsOnTheFirst)
+TEST_F(ContextActionsTest, FileMenuAndEmptySpaceItemsActOnTheActivePane)
 {
     MenuSetup::install();
     window->addPane();
@@ -112,12 +112,13 @@ TEST_F(ContextActionsTest, FileMenuItemsActOnTheActivePaneAndTheFolderActionsOnT
     actions.open(nullptr);
     EXPECT_EQ(urls.paths(), std::vector<std::string>{file});
 
-    // New Folder and Add This Folder to Favorites use the window's own folder.
+    // New Folder and Add This Folder to Favorites act on the active pane's folder: the
+    // pane whose empty space was right-clicked, not the window's first one.
     actions.newFolder(nullptr);
-    EXPECT_TRUE(exists(tree.path("work/untitled folder")));
-    EXPECT_FALSE(exists(tree.path("work/right/untitled folder")));
+    EXPECT_TRUE(exists(tree.path("work/right/untitled folder")));
+    EXPECT_FALSE(exists(tree.path("work/untitled folder")));
     actions.favAddCurrent(nullptr);
-    EXPECT_EQ(sections(), std::vector<std::string>{"Favorites: ~/work"});
+    EXPECT_EQ(sections(), std::vector<std::string>{"Favorites: ~/work/right"});
     actions.favAddCurrent(nullptr);
     EXPECT_EQ(beeps.count(), 1);
 

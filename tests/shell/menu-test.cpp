@@ -57,7 +57,7 @@ TEST_F(Menus, ItemsHaveTheirTitlesKeysAndActions)
         {"File > New Window", "newWindow:", QKeySequence(Qt::CTRL | Qt::Key_N)},
         {"File > New Folder", "newFolder:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_N)},
         {"File > Open", "open:", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        {"File > Reveal in Finder", "reveal:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
+        {"File > Reveal in File Manager", "reveal:", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)},
         {"File > Copy Path", "copyPath:", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_C)},
         {"File > Move to Trash", "trash:", QKeySequence(Qt::CTRL | Qt::Key_Backspace)},
         {"File > Add to Favorites", "addToFavorites:", QKeySequence(Qt::CTRL | Qt::META | Qt::Key_T)},

@@ -3,6 +3,7 @@
 #include "tolvane/shell/browser-frame.h"
 #include "tolvane/shell/pane-header.h"
 #include "tolvane/shell/pane-view.h"
+#include "tolvane/shell/sidebar-view.h"
 
 #include "tests/support/fake-volumes.h"
 #include "tests/support/gui-test.h"
@@ -272,3 +273,54 @@ TEST_F(Panes, RoutingFollowsTheActivePaneOfTheSameWindowOnly)
 }
 
 } // namespace
+
+TEST_F(Panes, TitleAndSidebarFollowTheActivePane)
+{
+    const auto sidebarPath = [this]() -> std::string {
+        SidebarView* sidebar = window->sidebarView();
+        const QModelIndexList rows = sidebar->outline()->selectionModel()->selectedRows();
+        const SidebarItemPtr item = rows.isEmpty() ? nullptr : sidebar->itemAt(rows.front());
+        return item != nullptr ? item->path : std::string("<none>");
+    };
+    window->addPane();
+    TolvaneWindow* right = TolvaneWindow::activeHost();
+    // The window's own pane, in columns, is closed: the right one is all that is left.
+    window->setActivePane(window.get());
+    window->switchMode(ViewMode::column);
+    window->closeActivePane();
+    ASSERT_EQ(TolvaneWindow::activeHost(), right);
+
+    window->navigateTo(tree.root()); // the sidebar's Home row
+    ASSERT_TRUE(GUI_WAIT_FOR(right->rootPath() == tree.root(), 3000));
+    EXPECT_EQ(window->frame()->windowTitle(), right->title());
+    EXPECT_EQ(sidebarPath(), tree.root());
+
+    window->goUp();
+    window->goUp();
+    ASSERT_TRUE(right->isComputerRoot());
+    EXPECT_EQ(window->frame()->windowTitle(), right->title());
+    EXPECT_EQ(sidebarPath(), "/");
+
+    // Back in the remaining pane: the sidebar follows it too.
+    window->goBack();
+    window->goBack();
+    ASSERT_TRUE(GUI_WAIT_FOR(right->rootPath() == tree.root(), 3000));
+    EXPECT_EQ(sidebarPath(), tree.root());
+    EXPECT_EQ(window->frame()->windowTitle(), right->title());
+
+    // A second pane made active hands the title bar and the sidebar to it.
+    window->addPane();
+    TolvaneWindow* third = TolvaneWindow::activeHost();
+    third->navigateLocal(tree.path("b"));
+    EXPECT_EQ(window->frame()->windowTitle(), QStringLiteral("b"));
+    EXPECT_EQ(sidebarPath(), "<none>");
+    window->setActivePane(right);
+    EXPECT_EQ(window->frame()->windowTitle(), right->title());
+    EXPECT_EQ(sidebarPath(), tree.root());
+}
+
+TEST_F(Panes, TheCloseButtonNamesItsKeysAsTheMenusDo)
+{
+    EXPECT_EQ(window->pane()->header()->closeButton()->toolTip(),
+              QStringLiteral("Close this split (Ctrl+Shift+W)"));
+}

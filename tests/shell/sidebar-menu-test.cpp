@@ -42,7 +42,7 @@ TEST_F(SidebarMenu, RowsAndHeadersOfTheSidebar)
     const std::optional<MenuModel> menu = sidebarMenu(sidebar, desktop);
     EXPECT_EQ(titles(menu),
               (std::vector<std::string>{"Open open:", "Open in New Window openNewWindow:", "--",
-                                        "Reveal in Finder reveal:", "Copy Path copyPath:", "--",
+                                        "Reveal in File Manager reveal:", "Copy Path copyPath:", "--",
                                         "Move Up sidebarShiftAction:", "Move Down sidebarShiftAction:",
                                         "Remove from Sidebar sidebarRemoveAction:"}));
     ASSERT_TRUE(menu);

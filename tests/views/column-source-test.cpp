@@ -87,6 +87,15 @@ TEST(ColumnView, SectionTitlesCannotBeSelectedAndMenusFollowTheRow)
     EXPECT_EQ(browser->currentIndex(), beta);
     EXPECT_EQ(browser->menuAt(first, QPoint(10, 390)).items.front().title, "New Folder");
 
+    // A right-button press on a section title or beside the rows leaves the selection:
+    // only the menu selects.
+    for (const QPoint at : {first->visualRect(work).center(), QPoint(10, 390)}) {
+        QTest::mousePress(first->viewport(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(first->viewport(), Qt::RightButton, {}, at);
+        EXPECT_EQ(browser->currentIndex(), beta);
+        EXPECT_TRUE(first->selectionModel()->isSelected(beta));
+    }
+
     // The selected folder's column is on screen; new info refreshes it and the first one.
     ASSERT_TRUE(QTest::qWaitFor([&] { return source->nodeAt(beta)->childrenLoaded; }, 2000));
     QSignalSpy changed(source, &QAbstractItemModel::dataChanged);

@@ -98,7 +98,7 @@ std::string usageText()
            "  search <path> <q>    Search by name\n"
            "  trash <path>         Move to Trash\n"
            "  volumes              Show mounted drives\n"
-           "  peek-styles          List Cmd+4 Peek styles (* = saved)\n"
+           "  peek-styles          List Ctrl+4 Peek styles (* = saved)\n"
            "  infos [on|off <key>] List size info modules, or enable/disable one\n"
            "  cards                List cards (Downloads\xE2\x80\xA6, Drives) + config files\n"
            "  card <key> menu      Print a card's \xE2\x8B\xAF menu (\xE2\x9C\x93 = current)\n"

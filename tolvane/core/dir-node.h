@@ -48,7 +48,7 @@ public:
     std::int64_t size;
     /// Last modification in whole seconds since 1970, when known.
     std::optional<std::int64_t> dateModified;
-    /// "Folder", "Alias", "Document" or the upper-cased extension and " file".
+    /// "Folder", "Link" (a symbolic link), "Document" or the upper-cased extension and " file".
     std::string kind;
     /// The loaded children in display order.
     std::vector<DirNodePtr> children;

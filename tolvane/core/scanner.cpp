@@ -27,7 +27,8 @@ std::string childPath(const std::string& path, const std::string& name)
     return out;
 }
 
-DirNodePtr nodeFromStatus(const std::string& name, std::string path, std::uint8_t dType, const struct stat* st)
+DirNodePtr nodeFromStatus(const std::string& name, std::string path, std::uint8_t dType,
+                          const struct stat* st)
 {
     bool isDir = false;
     std::int64_t size = 0;
@@ -39,7 +40,7 @@ DirNodePtr nodeFromStatus(const std::string& name, std::string path, std::uint8_
     } else {
         isDir = dType == DT_DIR;
     }
-    std::string kind = dType == DT_LNK ? "Alias" : isDir ? "Folder" : NodeMetadata::extKind(name);
+    std::string kind = dType == DT_LNK ? "Link" : isDir ? "Folder" : NodeMetadata::extKind(name);
     return DirNode::make(name, std::move(path), isDir, size, date, std::move(kind));
 }
 
@@ -118,7 +119,8 @@ FolderListing readFolder(const std::string& path, bool showHidden)
         const bool haveStatus = sysCalls().fstatat(fd, name, &st, 0) == 0;
         DirNodePtr child = nodeFromStatus(name, childPath(path, name), type, haveStatus ? &st : nullptr);
         child->childrenLoaded = !child->isDir;
-        ids.push_back(haveStatus ? FolderId{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)}
+        ids.push_back(haveStatus ? FolderId{static_cast<std::uint64_t>(st.st_dev),
+                                            static_cast<std::uint64_t>(st.st_ino)}
                                  : FolderId{});
         children.push_back(std::move(child));
     }
@@ -184,8 +186,8 @@ std::vector<DirNodePtr> permuted(const std::vector<DirNodePtr>& nodes, const std
 
 std::uint8_t sortOrderCode(const TolvaneSettings& settings)
 {
-    return static_cast<std::uint8_t>(1 + (static_cast<int>(sortKeyOf(settings)) << 2) + (settings.ascending << 1) +
-                                     settings.foldersFirst);
+    return static_cast<std::uint8_t>(1 + (static_cast<int>(sortKeyOf(settings)) << 2) +
+                                     (settings.ascending << 1) + settings.foldersFirst);
 }
 
 std::vector<std::size_t> sortOrder(const std::vector<DirNodePtr>& nodes, bool atComputerRoot)

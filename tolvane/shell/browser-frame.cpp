@@ -26,8 +26,8 @@ QPointer<BrowserFrame> s_keyFrame;
 BrowserFrame::BrowserFrame(TolvaneWindowPtr window) : m_window(std::move(window))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Later titles are those of the active pane (`TolvaneWindow::followActivePane`).
     setWindowTitle(m_window->title());
-    connect(m_window.get(), &TolvaneWindow::titleChanged, this, &QWidget::setWindowTitle);
 
     MenuSetup::attach(menuBar());
     m_toolbar = new UiToolbar(QStringLiteral("TolvaneToolbar"), this);

@@ -111,14 +111,20 @@ TolvaneWindow* ContextActions::window()
     return windows.empty() ? nullptr : windows.front().get();
 }
 
+TolvaneWindow* ContextActions::actingPane()
+{
+    TolvaneWindow* window = ContextActions::window();
+    return window != nullptr ? window->actingPane() : nullptr;
+}
+
 std::optional<std::string> ContextActions::path(const MenuPayload* payload)
 {
     if (payload != nullptr)
         return payload->path.empty() ? std::nullopt : std::optional<std::string>(payload->path);
-    const TolvaneWindow* window = ContextActions::window();
-    if (window == nullptr)
+    const TolvaneWindow* pane = actingPane();
+    if (pane == nullptr)
         return std::nullopt;
-    return window->actingPane()->selectionPath();
+    return pane->selectionPath();
 }
 
 bool ContextActions::perform(std::string_view selector, const MenuPayload* payload)
@@ -213,12 +219,13 @@ void ContextActions::trash(const MenuPayload* payload)
 
 void ContextActions::newFolder(const MenuPayload*)
 {
-    const TolvaneWindow* window = ContextActions::window();
-    if (window == nullptr || window->isComputerRoot()) {
+    // The pane the menu was opened in: a right-click makes its pane the active one.
+    const TolvaneWindow* pane = actingPane();
+    if (pane == nullptr || pane->isComputerRoot()) {
         uiBeep();
         return;
     }
-    const std::string& folder = window->rootPath();
+    const std::string& folder = pane->rootPath();
     std::string candidate = "untitled folder";
     for (int n = 2; nameTaken(folder + "/" + candidate); ++n)
         candidate = "untitled folder " + std::to_string(n);
@@ -239,9 +246,8 @@ void ContextActions::manageFavorites(const MenuPayload*)
 
 void ContextActions::favAddCurrent(const MenuPayload*)
 {
-    const TolvaneWindow* window = ContextActions::window();
-    refreshOrBeep(window != nullptr && !window->isComputerRoot() &&
-                  pinnedAdd(window->rootPath(), "Favorites"));
+    const TolvaneWindow* pane = actingPane();
+    refreshOrBeep(pane != nullptr && !pane->isComputerRoot() && pinnedAdd(pane->rootPath(), "Favorites"));
 }
 
 // --- Favorites of a folder -----------------------------------------------------------------

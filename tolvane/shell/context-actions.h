@@ -13,7 +13,7 @@ class TolvaneWindow;
 
 /// The one receiver of every context-menu choice (item, favorites-section, colour and
 /// empty-space menus, the sidebar's menus), of five items of the File menu (New Folder,
-/// Open, Reveal in Finder, Copy Path, Move to Trash) and of the colour panel. Each action
+/// Open, Reveal in File Manager, Copy Path, Move to Trash) and of the colour panel. Each action
 /// works out what it applies to, changes the file system or a configuration file and
 /// then refreshes one browser window, the target window (`window`); no action refreshes
 /// all windows. An action receives the payload of the menu entry that sent it, or
@@ -33,6 +33,11 @@ public:
     /// browser window last made key; when another window of the program is active, the
     /// first open browser window; else none.
     static TolvaneWindow* window();
+
+    /// The pane the target window's actions act on (`TolvaneWindow::actingPane`): the
+    /// active pane, which a right-click makes the pane its menu was opened in; none
+    /// without a target window.
+    static TolvaneWindow* actingPane();
 
     /// The action path: the payload's path when there is a payload; otherwise, with a
     /// target window W and P its routed pane (else W itself), P's `selectionPath`: the

@@ -197,7 +197,7 @@ QMenu* fileMenu()
     contextItem(menu, QStringLiteral("Open"), "open:", &ContextActions::open,
                 uiKeyEquivalent(uiCommand, Qt::Key_O));
     // ⌘R belongs to Refresh, so that it refreshes; revealing takes ⇧⌘R.
-    contextItem(menu, QStringLiteral("Reveal in Finder"), "reveal:", &ContextActions::reveal,
+    contextItem(menu, QStringLiteral("Reveal in File Manager"), "reveal:", &ContextActions::reveal,
                 uiKeyEquivalent(uiShift | uiCommand, Qt::Key_R));
     contextItem(menu, QStringLiteral("Copy Path"), "copyPath:", &ContextActions::copyPath,
                 uiKeyEquivalent(uiOption | uiCommand, Qt::Key_C));

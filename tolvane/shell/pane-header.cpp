@@ -3,6 +3,7 @@
 #include "tolvane/platform/ui/segmented-control.h"
 #include "tolvane/platform/ui/symbol-image.h"
 #include "tolvane/platform/ui/ui-label.h"
+#include "tolvane/platform/ui/ui-menu.h"
 #include "tolvane/platform/ui/ui-style.h"
 #include "tolvane/shell/drop-overlay.h"
 #include "tolvane/shell/jack-view.h"
@@ -62,7 +63,8 @@ PaneHeader::PaneHeader(const TolvaneWindowPtr& host, TolvaneWindow* owner, QWidg
     connect(down, &QToolButton::clicked, this, [this] { splitDown(); });
 
     m_close = tool(this, symbolImage("xmark.circle.fill", uiSystemRed()), QStringLiteral("Close pane"));
-    m_close->setToolTip(QStringLiteral("Close this split (\u21E7\u2318W)"));
+    m_close->setToolTip(
+        QStringLiteral("Close this split (%1)").arg(uiKeyText(uiCommand | uiShift, Qt::Key_W)));
     connect(m_close, &QToolButton::clicked, this, [this] { closeTapped(); });
 
     m_jack = new JackView(host, owner, this);

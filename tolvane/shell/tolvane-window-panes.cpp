@@ -207,9 +207,10 @@ void TolvaneWindow::movePane(PaneView* dragged, PaneView* target, DropZone zone)
 void TolvaneWindow::setActivePane(TolvaneWindow* pane)
 {
     activeHostRef() = pane->shared_from_this();
-    // The title bar takes over the active pane's title; the pane objects keep their own.
-    if (BrowserFrame* window = frame())
-        window->setWindowTitle(pane->title());
+    m_activePane = activeHostRef();
+    // The title bar and the sidebar follow the active pane; the pane objects keep their
+    // own titles.
+    followActivePane();
     for (PaneView* view : paneViews()) {
         const bool active = view->host() == pane;
         view->header()->label()->setTextColor(active ? uiLabelColor() : uiSecondaryLabelColor());

@@ -19,6 +19,7 @@
 #include <QPropertyAnimation>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -138,6 +139,35 @@ void TolvaneWindow::setTitle(const QString& title)
         return;
     m_title = title;
     Q_EMIT titleChanged(m_title);
+    if (TolvaneWindow* host = hostWindow())
+        host->followActivePane();
+}
+
+TolvaneWindow* TolvaneWindow::hostWindow()
+{
+    if (m_frame != nullptr)
+        return this;
+    if (m_pane == nullptr)
+        return nullptr;
+    auto* frame = qobject_cast<BrowserFrame*>(m_pane->window());
+    return frame != nullptr && !frame->isClosed() ? frame->browserWindow() : nullptr;
+}
+
+void TolvaneWindow::followActivePane()
+{
+    const auto holds = [this](const TolvaneWindow* pane) {
+        return std::any_of(m_panes.begin(), m_panes.end(),
+                           [pane](const TolvaneWindowPtr& own) { return own.get() == pane; });
+    };
+    const TolvaneWindow* shown = this;
+    if (const TolvaneWindowPtr last = m_activePane.lock(); last != nullptr && holds(last.get()))
+        shown = last.get();
+    else if (!m_panes.empty() && !holds(this))
+        shown = m_panes.front().get();
+    if (BrowserFrame* window = frame())
+        window->setWindowTitle(shown->title());
+    if (SidebarView* sidebar = sidebarView())
+        sidebar->syncSelection(shown->currentLocation());
 }
 
 void TolvaneWindow::frameClosed()
@@ -227,8 +257,6 @@ void TolvaneWindow::navigateTo(const std::string& path)
 {
     if (TolvaneWindow* pane = routed()) {
         pane->navigateTo(path);
-        if (SidebarView* sidebar = sidebarView())
-            sidebar->syncSelection(pane->currentLocation());
         return;
     }
     navigateLocal(path);
@@ -276,6 +304,8 @@ void TolvaneWindow::showLocation(const std::string& path)
         scanThenShow(path);
     }
     validateToolbars();
+    if (TolvaneWindow* host = hostWindow())
+        host->followActivePane();
     linkPropagate(path);
 }
 
@@ -394,8 +424,8 @@ void TolvaneWindow::goComputer()
 void TolvaneWindow::rebuildMode(ViewMode mode)
 {
     m_currentMode = mode;
-    if (SidebarView* sidebar = sidebarView())
-        sidebar->syncSelection(currentLocation());
+    if (TolvaneWindow* host = hostWindow())
+        host->followActivePane();
     if (m_contentBox == nullptr)
         return;
 

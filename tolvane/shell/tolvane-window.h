@@ -69,6 +69,14 @@ public:
     /// without an on-screen window.
     void setupSplitView();
 
+    /// Top-level window: its title bar takes the title of its active pane and its sidebar
+    /// selects that pane's location. Runs after every change of the active pane, of a
+    /// pane's title and of a pane's location, so the three never drift apart.
+    void followActivePane();
+    /// The top-level window that shows this pane (itself for a window), or nullptr while
+    /// the pane is on no window.
+    TolvaneWindow* hostWindow();
+
     /// The pane to which this window forwards navigation and mode actions: the active
     /// pane when it is another of this window's own panes, else nullptr.
     TolvaneWindow* routed() const;
@@ -299,6 +307,7 @@ private:
     QPointer<QObject> m_sidebarView; // a SidebarView
     QPointer<QWidget> m_contentBox;
     std::vector<TolvaneWindowPtr> m_panes;
+    std::weak_ptr<TolvaneWindow> m_activePane; // top-level window: its pane last made active
     QPointer<QWidget> m_paneContainer;
     std::weak_ptr<TolvaneWindow> m_linkFrom;
     std::vector<TolvaneWindowPtr> m_linkTo;

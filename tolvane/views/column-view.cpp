@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QListView>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
 
@@ -83,6 +84,18 @@ MenuModel TolvaneBrowser::menuAt(QAbstractItemView* column, const QPoint& pos)
     return nodeMenu(*node);
 }
 
+bool TolvaneBrowser::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+        type == QEvent::MouseButtonDblClick) {
+        // The context menu event still follows; the press alone would select or clear.
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+            return true;
+    }
+    return QColumnView::eventFilter(watched, event);
+}
+
 QAbstractItemView* TolvaneBrowser::createColumn(const QModelIndex& rootIndex)
 {
     QAbstractItemView* column = QColumnView::createColumn(rootIndex);
@@ -91,6 +104,7 @@ QAbstractItemView* TolvaneBrowser::createColumn(const QModelIndex& rootIndex)
     column->setItemDelegate(new ColumnCellDelegate(column));
     if (auto* list = qobject_cast<QListView*>(column))
         list->setUniformItemSizes(true);
+    column->viewport()->installEventFilter(this);
     column->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(column, &QWidget::customContextMenuRequested, this, [this, column](const QPoint& pos) {
         QMenu* menu = menuWidget(menuAt(column, pos), this);

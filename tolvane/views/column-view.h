@@ -29,6 +29,9 @@ public:
 
 protected:
     QAbstractItemView* createColumn(const QModelIndex& rootIndex) override;
+    /// Keeps right-button presses from the columns: only `menuAt` changes the selection
+    /// for a menu, so a right-click on a section title (or beside the rows) leaves it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 /// Makes the column views of panes.

@@ -118,9 +118,8 @@ TEST(PeekStylesCommand, StarsTheChosenStyle)
     const std::string heading = "# " + tree.path(".tolvane/peek-order.toml") + "  saved=0  styles=11\n";
     EXPECT_EQ(out.substr(0, heading.size()), heading);
     EXPECT_NE(
-        out.find(
-            "\n* 1\tColumns Drill \xE2\x80\x94 Finder-style columns of Peek plates: each click slides in "
-            "a new column to the right\n  2\tZoom Fill \xE2\x80\x94 "),
+        out.find("\n* 1\tColumns Drill \xE2\x80\x94 Classic columns of Peek plates: each click slides in "
+                 "a new column to the right\n  2\tZoom Fill \xE2\x80\x94 "),
         std::string::npos);
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 12);
 

@@ -2,6 +2,7 @@
 #include "tolvane/platform/ui/ui-pasteboard.h"
 #include "tolvane/platform/ui/ui-workspace.h"
 
+#include "tests/support/test-tree.h"
 #include "tests/support/ui-fakes.h"
 
 #include <QClipboard>
@@ -12,6 +13,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -45,6 +47,32 @@ TEST(Workspace, OpenHandsTheFileUrlToTheDesktop)
     UrlRecorder recorder;
     EXPECT_TRUE(uiWorkspaceOpen("/tmp/x y.txt"));
     EXPECT_EQ(recorder.paths(), std::vector<std::string>{"/tmp/x y.txt"});
+}
+
+TEST(Workspace, AnOpenerThatFailsOrIsMissingIsReportedInAnAlert)
+{
+    TestTree tree;
+    const std::string opener = tree.write(
+        "bin/opener", "#!/bin/sh\necho \"opener: no method available for opening '$1'\" >&2\nexit 3\n");
+    ::chmod(opener.c_str(), 0755);
+    const std::string file = tree.write("notes.xyz", "x");
+    const std::pair<QString, QString> cases[] = {
+        {QString::fromStdString(opener),
+         QStringLiteral("No application is set up to open this kind of item.")},
+        {QString::fromStdString(tree.path("bin/missing")), QStringLiteral("is not installed")},
+    };
+    for (const auto& [program, reason] : cases) {
+        QStringList texts;
+        whenModalOpens([&texts](QWidget* dialog) {
+            texts = labelTexts(dialog);
+            clickButton(dialog, QStringLiteral("OK"));
+        });
+        uiWorkspaceLaunch(program, file);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 5000)) << program.toStdString();
+        EXPECT_EQ(texts.front(), QStringLiteral("\u201Cnotes.xyz\u201D could not be opened."));
+        EXPECT_TRUE(texts.join(QLatin1Char('\n')).contains(reason))
+            << texts.join(QLatin1Char('|')).toStdString();
+    }
 }
 
 TEST(Workspace, RevealWithoutAFileManagerOpensTheFolder)

@@ -64,7 +64,7 @@ TEST(ContextMenu, ItemMenuOfAFileAFolderAndAMissingPath)
     const std::string p = "{" + gone + "|-|0|-}";
     MenuModel menu;
     contextFill(menu, gone, false);
-    EXPECT_EQ(describe(menu), (Lines{"Open [open:] " + p, "--", "Reveal in Finder [reveal:] " + p,
+    EXPECT_EQ(describe(menu), (Lines{"Open [open:] " + p, "--", "Reveal in File Manager [reveal:] " + p,
                                      "Copy Path [copyPath:] " + p, "--", "Move to Trash [trash:] " + p}));
 
     contextFill(menu, file, true);
@@ -74,7 +74,7 @@ TEST(ContextMenu, ItemMenuOfAFileAFolderAndAMissingPath)
     const std::string f = "{" + folder + "|-|0|-}";
     contextFill(menu, folder, true);
     EXPECT_EQ(describe(menu), (Lines{"Open [open:] " + f, "Open in New Window [openNewWindow:] " + f, "--",
-                                     "Reveal in Finder [reveal:] " + f, "Copy Path [copyPath:] " + f}));
+                                     "Reveal in File Manager [reveal:] " + f, "Copy Path [copyPath:] " + f}));
 }
 
 TEST(ContextMenu, FolderInNoSectionOffersAddToFavorites)
@@ -86,7 +86,7 @@ TEST(ContextMenu, FolderInNoSectionOffersAddToFavorites)
     contextFill(menu, folder, false);
     EXPECT_EQ(describe(menu),
               (Lines{"Open [open:] " + f, "Open in New Window [openNewWindow:] " + f, "--",
-                     "Reveal in Finder [reveal:] " + f, "Copy Path [copyPath:] " + f, "--",
+                     "Reveal in File Manager [reveal:] " + f, "Copy Path [copyPath:] " + f, "--",
                      "Add to Sidebar [sidebarAddAction:] " + f, "Add to Favorites",
                      "  Favorites [favAdd:] {" + folder + "|Favorites|0|-}", "  --",
                      "  New Section\u2026 [favNewSection:] " + f, "--", "Move to Trash [trash:] " + f}));

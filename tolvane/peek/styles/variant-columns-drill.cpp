@@ -8,7 +8,7 @@ public:
     std::string_view title() const override { return "Columns Drill"; }
     std::string_view blurb() const override
     {
-        return "Finder-style columns of Peek plates: each click slides in a new column to the right";
+        return "Classic columns of Peek plates: each click slides in a new column to the right";
     }
 };
 

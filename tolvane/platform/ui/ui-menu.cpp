@@ -51,6 +51,16 @@ QKeySequence uiKeyEquivalent(int modifiers, Qt::Key key)
     return QKeySequence(combined);
 }
 
+QString uiKeyText(const QKeySequence& key)
+{
+    return key.toString(QKeySequence::NativeText);
+}
+
+QString uiKeyText(int modifiers, Qt::Key key)
+{
+    return uiKeyText(uiKeyEquivalent(modifiers, key));
+}
+
 QAction* uiMenuItem(QMenu* menu, const QString& title, UiMenuAction action, const QKeySequence& key)
 {
     auto* item = new QAction(title, menu);

@@ -17,6 +17,13 @@ enum UiModifier : int { uiCommand = 1, uiShift = 2, uiOption = 4, uiControl = 8 
 /// The key sequence of a key equivalent: a Qt key with the modifiers of `UiModifier`.
 QKeySequence uiKeyEquivalent(int modifiers, Qt::Key key);
 
+/// A key equivalent as the menus write it on this platform ("Ctrl+Shift+W"), for every
+/// text that names a key: tooltips, help, alerts.
+QString uiKeyText(const QKeySequence& key);
+
+/// `uiKeyText` of `uiKeyEquivalent(modifiers, key)`.
+QString uiKeyText(int modifiers, Qt::Key key);
+
 /// What an item does when chosen; it receives the item (the sender).
 using UiMenuAction = std::function<void(QAction* item)>;
 

@@ -12,9 +12,16 @@
 /// still names its file.
 QUrl uiFileUrl(const std::string& path);
 
-/// Opens the item at `path` with its default application (QDesktopServices). False when
-/// nothing could open it.
+/// Opens the item at `path` with its default application: xdg-open, run without waiting
+/// for it. When it cannot run (not installed) or fails (no application for the item's
+/// type), an alert says why once it has ended. On the offscreen platform the URL goes to
+/// QDesktopServices instead (the handlers installed there). False when that refuses it.
 bool uiWorkspaceOpen(const std::string& path);
+
+/// Runs `program` with the file URL of `path` as its one argument and, when it cannot
+/// start or ends with a status other than 0, shows the alert "“name” could not be opened."
+/// with the reason (its last line on standard error). Returns at once.
+void uiWorkspaceLaunch(const QString& program, const std::string& path);
 
 /// Brings up the desktop's file viewer with the item at `path` selected: ShowItems of
 /// org.freedesktop.FileManager1 on the session bus. Without a session bus, or when that

@@ -46,7 +46,7 @@ void contextFill(MenuModel& menu, const std::string& path, bool compact)
     if (folder)
         items.push_back(contextItem("Open in New Window", "openNewWindow:", p));
     items.push_back(MenuItem::separatorLine());
-    items.push_back(contextItem("Reveal in Finder", "reveal:", p));
+    items.push_back(contextItem("Reveal in File Manager", "reveal:", p));
     items.push_back(contextItem("Copy Path", "copyPath:", p));
     if (compact)
         return;

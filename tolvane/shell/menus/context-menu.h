@@ -24,7 +24,7 @@ ContextActionSink& contextActionSink();
 MenuItem contextItem(std::string title, std::string selector, MenuPayloadPtr payload = {});
 
 /// Empties `menu` and fills it as the item menu of `path`: "Open", "Open in New Window"
-/// for a folder, "Reveal in Finder", "Copy Path", and unless `compact` the favorites
+/// for a folder, "Reveal in File Manager", "Copy Path", and unless `compact` the favorites
 /// items of a folder and "Move to Trash". A path that does not exist counts as a file.
 /// The sidebar asks for the compact menu and appends its own entries.
 void contextFill(MenuModel& menu, const std::string& path, bool compact);
