@@ -155,32 +155,54 @@ FileResult configWriteFile(const std::string& path, std::string_view text)
 {
     if (path.empty())
         return reported(path, FileResult{"no file to save to (its variable is set empty)"});
-    const FileLock lock(path);
-    return reported(path, writeLocked(path, text));
+    FileResult result;
+    {
+        const FileLock lock(path);
+        result = writeLocked(path, text);
+    }
+    // Told once the lock is let go, so the observer may touch the file itself.
+    return reported(path, std::move(result));
 }
 
-FileResult configEditFile(const std::string& path, const ConfigEdit& edit, bool utf8)
+namespace {
+
+/// The edit of `configEditFile` while the lock is held: nothing when the file stays as
+/// it is without a fault, else the outcome of the write or the refusal.
+std::optional<FileResult> editLocked(const std::string& path, const ConfigEdit& edit, bool utf8)
 {
-    if (path.empty())
-        return reported(path, FileResult{"no file to save to (its variable is set empty)"});
-    const FileLock lock(path);
     FileRead read = fileRead(path);
     if (read.status == FileRead::Status::Read && utf8 && !textIsValidUtf8(read.data)) {
         read.status = FileRead::Status::Unreadable;
         read.error = "not UTF-8 text";
     }
     if (read.status == FileRead::Status::Unreadable)
-        return reported(
-            path, FileResult::failure(path, "cannot be read (" + read.error + "), so it was left as it is"));
+        return FileResult::failure(path, "cannot be read (" + read.error + "), so it was left as it is");
     std::optional<std::string> text;
     if (read.status == FileRead::Status::Read)
         text = std::move(read.data);
     const std::optional<std::string> changed = edit(text);
     if (!changed || changed == text)
-        return {};
+        return std::nullopt;
     if (utf8 && !textIsValidUtf8(*changed))
-        return reported(path, FileResult::failure(path, "the new text is not UTF-8, so nothing was written"));
-    return reported(path, writeLocked(path, *changed));
+        return FileResult::failure(path, "the new text is not UTF-8, so nothing was written");
+    return writeLocked(path, *changed);
+}
+
+} // namespace
+
+FileResult configEditFile(const std::string& path, const ConfigEdit& edit, bool utf8)
+{
+    if (path.empty())
+        return reported(path, FileResult{"no file to save to (its variable is set empty)"});
+    std::optional<FileResult> outcome;
+    {
+        const FileLock lock(path);
+        outcome = editLocked(path, edit, utf8);
+    }
+    if (!outcome)
+        return {};
+    // Told once the lock is let go, so the observer may touch the file itself.
+    return reported(path, std::move(*outcome));
 }
 
 void configSetSaveObserver(ConfigSaveObserver observer)
