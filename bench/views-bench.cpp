@@ -27,6 +27,8 @@
 #include "tolvane/core/scanner.h"
 #include "tolvane/platform/ui/ui-app.h"
 #include "tolvane/shell/tolvane-window.h"
+#include "tolvane/views/cards/card-config.h"
+#include "tolvane/views/cards/card-pipeline.h"
 #include "tolvane/views/icon-cell.h"
 #include "tolvane/views/icon-source-retainer.h"
 #include "tolvane/views/icon-source.h"
@@ -423,10 +425,14 @@ int benchIconThumbs(const std::string& home, const std::string& folder)
     // The photos are the Downloads folder, shown as a card with previews.
     ::mkdir((home + "/.config").c_str(), 0700);
     std::ofstream(home + "/.config/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"" << folder << "\"\n";
+    // Laid out as tiles (a new Downloads card starts folded into one strip).
+    CardConfig tiles = CardConfig::defaults("files");
+    tiles.collapsed = false;
+    cardConfigSave(cardKey(downloadsTitle(folder)), tiles);
     const auto decoded = [&] {
         int count = 0;
         for (const std::string& image : images)
-            count += iconThumbCached(image, 48).has_value();
+            count += iconThumbCached(image, static_cast<double>(tiles.iconSize)).has_value();
         return count;
     };
     TolvaneWindowPtr window = openIconWindow(ComputerRoot::build(), true);
