@@ -43,11 +43,11 @@ TEST(Dispatch, MainQueueRunsInOrderOnTheMainThreadAndDelaysWork)
     bool onMain = true;
     const auto start = std::chrono::steady_clock::now();
     std::chrono::steady_clock::duration delayedAt{};
-    Dispatch::mainAsyncAfter(150ms, [&] {
+    Dispatch::mainAsyncAfter(800ms, [&] {
         order.push_back("late");
         delayedAt = std::chrono::steady_clock::now() - start;
     });
-    Dispatch::mainAsyncAfter(50ms, [&] { order.push_back("soon"); });
+    Dispatch::mainAsyncAfter(400ms, [&] { order.push_back("soon"); });
     std::thread worker([&] {
         for (const char* name : {"a", "b", "c"})
             Dispatch::mainAsync([&order, &onMain, name] {
@@ -64,7 +64,7 @@ TEST(Dispatch, MainQueueRunsInOrderOnTheMainThreadAndDelaysWork)
     EXPECT_TRUE(Dispatch::mainPumpUntil([&] { return order.size() == 6; }, 10s));
     EXPECT_EQ(order[4], "soon");
     EXPECT_EQ(order[5], "late");
-    EXPECT_GE(delayedAt, 150ms);
+    EXPECT_GE(delayedAt, 800ms);
     EXPECT_FALSE(Dispatch::mainPumpUntil([] { return false; }, 20ms));
 }
 

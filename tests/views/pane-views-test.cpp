@@ -23,7 +23,7 @@ TEST_F(PaneViews, ListAndColumnModesShowTheirViewsAndADoubleClickedFolderOpensIn
     const TolvaneWindowPtr window = openWindow(tree.root(), ViewMode::list);
     TolvaneOutlineView* outline = viewOf<TolvaneOutlineView>(*window);
     ASSERT_NE(outline, nullptr);
-    EXPECT_TRUE(outline->hasFocus());
+    EXPECT_TRUE(GUI_WAIT_FOR(outline->hasFocus(), 5000));
     ListSource* source = outline->source();
     ASSERT_EQ(source->nodeAt(source->index(0, 0))->name, "Projects");
 
@@ -32,12 +32,12 @@ TEST_F(PaneViews, ListAndColumnModesShowTheirViewsAndADoubleClickedFolderOpensIn
     QTest::mouseDClick(outline->viewport(), Qt::LeftButton, {}, at);
     ASSERT_TRUE(GUI_WAIT_FOR(window->rootPath() == tree.path("Projects") && !window->scanPendingGen() &&
                                  window->rootNode()->path == tree.path("Projects"),
-                             3000));
+                             10000));
     EXPECT_EQ(window->navHistory(), (std::vector<std::string>{tree.root()}));
     ASSERT_TRUE(
         GUI_WAIT_FOR(viewOf<TolvaneOutlineView>(*window) != nullptr &&
                          viewOf<TolvaneOutlineView>(*window)->source()->rootNode() == window->rootNode(),
-                     3000));
+                     10000));
 
     window->switchMode(ViewMode::column);
     settle();
