@@ -1,5 +1,7 @@
 #include "tolvane/platform/ui/ui-animation.h"
 
+#include <QAbstractAnimation>
+#include <QPointer>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -53,6 +55,17 @@ TEST(UiAnimation, NoCompletionOnceTheGuardHasGone)
     QTest::qWait(150);
     EXPECT_FALSE(done);
     EXPECT_FALSE(later);
+}
+
+TEST(UiAnimation, RunningGroupGoesWithItsTarget)
+{
+    TimeScale scale(1);
+    auto target = std::make_unique<QWidget>();
+    QPointer<QAbstractAnimation> group =
+        uiAnim::animate(target.get(), "pos", QPoint(50, 50), 10.0, uiAnim::outCurve());
+    ASSERT_TRUE(group);
+    target.reset();
+    EXPECT_TRUE(group.isNull());
 }
 
 TEST(UiAnimation, CurveIsTheFastOutBezier)

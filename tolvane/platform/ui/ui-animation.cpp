@@ -68,7 +68,9 @@ QParallelAnimationGroup* run(const std::vector<Step>& steps, double seconds, con
         finish();
         return nullptr;
     }
-    auto* group = new QParallelAnimationGroup();
+    // Owned by the guard (else the first target): a group whose target dies never finishes,
+    // so it goes with its owner instead of staying behind.
+    auto* group = new QParallelAnimationGroup(guard != nullptr ? guard : live.front()->target.data());
     for (const Step* step : live) {
         auto* anim = new QPropertyAnimation(step->target.data(), step->property, group);
         anim->setDuration(ms);

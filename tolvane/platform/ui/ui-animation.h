@@ -49,7 +49,8 @@ struct Step {
 
 /// Runs the steps together over `seconds` with `curve`, then calls `done` if `guard`
 /// (when given) still lives. Returns the running group, or nullptr when it ended at once
-/// (time scale 0, zero duration or no live steps). The group deletes itself.
+/// (time scale 0, zero duration or no live steps). The group deletes itself when it
+/// ends, and is deleted with `guard` (else with the first target) if that goes first.
 QParallelAnimationGroup* run(const std::vector<Step>& steps, double seconds, const QEasingCurve& curve,
                              std::function<void()> done = {}, QObject* guard = nullptr);
 
