@@ -12,6 +12,7 @@
 //     tolvane-cards-bench scan FOLDER        one one-level scan of FOLDER, as the icon view
 //                                            makes for a Downloads card
 
+#include "bench/bench-home.h"
 #include "tolvane/core/computer-root.h"
 #include "tolvane/core/folder-sizes.h"
 #include "tolvane/core/info-changed.h"
@@ -35,11 +36,6 @@
 
 namespace {
 
-double since(const QElapsedTimer& clock)
-{
-    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
-}
-
 void runUntil(const std::function<bool()>& done, int timeoutMs = 600000)
 {
     QElapsedTimer clock;
@@ -57,7 +53,7 @@ double paint(const DriveBreakdownView& tile, QImage& image)
     QPainter painter(&image);
     tile.draw(painter, QRectF(0, 0, image.width(), image.height()));
     painter.end();
-    return since(clock);
+    return benchSince(clock);
 }
 
 int benchBreakdown(const std::string& folder)
@@ -78,8 +74,8 @@ int benchBreakdown(const std::string& folder)
         const auto rows = driveBreakdownRows(folder, static_cast<std::size_t>(tile.rows));
         if (rows) {
             if (firstRowsMs < 0)
-                firstRowsMs = since(clock);
-            shown.emplace_back(since(clock), *rows);
+                firstRowsMs = benchSince(clock);
+            shown.emplace_back(benchSince(clock), *rows);
             postPaintMs = std::max(postPaintMs, ms);
             ++postPaints;
         }
@@ -99,7 +95,7 @@ int benchBreakdown(const std::string& folder)
     // The post that announces the last sizes.
     const std::uint64_t generation = InfoChanged::generation();
     runUntil([&] { return InfoChanged::generation() > generation; }, 2000);
-    const double allKnownMs = since(clock);
+    const double allKnownMs = benchSince(clock);
 
     // The largest child at the end, and the first repaint that showed its size.
     const std::vector<DriveRow> final = *driveBreakdownRows(folder, 1);
@@ -120,7 +116,7 @@ int benchBreakdown(const std::string& folder)
     const int steadyRuns = 500;
     for (int i = 0; i < steadyRuns; ++i)
         paint(tile, image);
-    const double steadyMs = since(steadyClock) / steadyRuns;
+    const double steadyMs = benchSince(steadyClock) / steadyRuns;
     std::vector<double> fresh;
     for (int i = 0; i < 21; ++i) {
         const std::uint64_t before = InfoChanged::generation();
@@ -169,7 +165,7 @@ int benchRoot()
     PaintWatch watch;
     view->viewport()->installEventFilter(&watch);
     runUntil([&] { return watch.painted; });
-    const double shownMs = since(clock);
+    const double shownMs = benchSince(clock);
     view->viewport()->removeEventFilter(&watch);
     std::size_t tiles = 0;
     std::size_t strips = 0;
@@ -186,7 +182,7 @@ int benchScan(const std::string& folder)
     QElapsedTimer clock;
     clock.start();
     const DirNodePtr node = Scanner::scan(folder, 1);
-    std::printf("scan_ms=%.1f entries=%zu\n", since(clock), node->children.size());
+    std::printf("scan_ms=%.1f entries=%zu\n", benchSince(clock), node->children.size());
     return 0;
 }
 

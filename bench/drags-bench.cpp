@@ -9,6 +9,7 @@
 //
 //     tolvane-drags-bench FOLDER [STEPS]
 
+#include "bench/bench-home.h"
 #include "bench/stall-meter.h"
 #include "tolvane/core/scanner.h"
 #include "tolvane/platform/ui/ui-app.h"
@@ -132,14 +133,9 @@ int main(int argc, char** argv)
     }
     const std::string folder = argv[1];
     const int steps = argc > 2 ? std::max(10, std::atoi(argv[2])) : 200;
-    std::string home = "/tmp/tolvane-bench-XXXXXX";
-    if (::mkdtemp(home.data()) == nullptr)
+    const std::string home = benchPrivateHome();
+    if (home.empty())
         return 1;
-    ::setenv("HOME", home.c_str(), 1);
-    ::unsetenv("TOLVANE_SETTINGS");
-    ::unsetenv("TOLVANE_SIDEBAR");
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     int qtArgc = 1;
     QApplication application(qtArgc, argv);

@@ -9,6 +9,7 @@
 //     tolvane-peek-bench pour COUNT          COUNT tiles pouring in on a shown window:
 //                                           frames painted per second while they move
 
+#include "bench/bench-home.h"
 #include "tolvane/peek/items/lab-item.h"
 #include "tolvane/peek/lab-animate.h"
 #include "tolvane/peek/peek-mode-view.h"
@@ -26,11 +27,6 @@
 #include <vector>
 
 namespace {
-
-double since(const QElapsedTimer& clock)
-{
-    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
-}
 
 void pump(int ms)
 {
@@ -54,7 +50,7 @@ int items(const std::string& folder, int runs)
         QElapsedTimer clock;
         clock.start();
         count = labChildItems(folder, 1000).size();
-        times.push_back(since(clock));
+        times.push_back(benchSince(clock));
     }
     printMinMedian("items", times);
     std::printf("items=%zu\n", count);
@@ -78,7 +74,7 @@ int render(const std::string& folder, int runs)
     QElapsedTimer readClock;
     readClock.start();
     std::vector<LabItem> read = labChildItems(folder, 1000);
-    const double readMs = since(readClock);
+    const double readMs = benchSince(readClock);
     PeekModeView view(read);
     view.setFolderName("bench");
     view.resize(1000, 700);
@@ -91,7 +87,7 @@ int render(const std::string& folder, int runs)
         view.render();
         view.scroll()->widget()->repaint();
         QCoreApplication::processEvents();
-        times.push_back(since(clock));
+        times.push_back(benchSince(clock));
         pump(20);
     }
     printMinMedian("render", times);
@@ -125,9 +121,9 @@ int pour(int count)
     peekPour(views, QRect(580, 380, 40, 40));
     const double total = (peekPourDelay(static_cast<std::size_t>(count)) + labDuration(0.42)) * 1000;
     pump(static_cast<int>(total));
-    const double ms = since(clock);
-    std::printf("frames=%d pour_ms=%.1f fps=%.1f tiles=%d\n", counter.frames, ms, counter.frames * 1000.0 / ms,
-                count);
+    const double ms = benchSince(clock);
+    std::printf("frames=%d pour_ms=%.1f fps=%.1f tiles=%d\n", counter.frames, ms,
+                counter.frames * 1000.0 / ms, count);
     (void)grid;
     return 0;
 }
@@ -146,8 +142,8 @@ int main(int argc, char** argv)
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     uiAppSetup();
-    const int status = mode == "render" ? render(argv[2], argc > 3 ? std::atoi(argv[3]) : 5)
-                                        : pour(std::atoi(argv[2]));
+    const int status =
+        mode == "render" ? render(argv[2], argc > 3 ? std::atoi(argv[3]) : 5) : pour(std::atoi(argv[2]));
     uiAppTeardown();
     return status;
 }

@@ -12,6 +12,7 @@
 //     tolvane-peek-styles-bench fly ROOT           Zoom Fill on 120 folders of big: the
 //                                                  frames of the 120 tiles flying away
 
+#include "bench/bench-home.h"
 #include "tolvane/core/scanner.h"
 #include "tolvane/peek/items/lab-item.h"
 #include "tolvane/peek/lab-animate.h"
@@ -41,11 +42,6 @@
 #include <vector>
 
 namespace {
-
-double since(const QElapsedTimer& clock)
-{
-    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
-}
 
 void runFor(int ms)
 {
@@ -77,7 +73,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::UpdateRequest && watched == m_view->window()) {
-            m_round = since(m_clock);
+            m_round = benchSince(m_clock);
         } else if (event->type() == QEvent::Paint && m_round >= 0) {
             auto* widget = qobject_cast<QWidget*>(watched);
             if (widget && (widget == m_view || m_view->isAncestorOf(widget))) {
@@ -190,7 +186,7 @@ int benchStyle(const std::string& title, const std::string& root)
     clock.start();
     FrameWatch watch(view, clock);
     press(big);
-    const double built = since(clock);
+    const double built = benchSince(clock);
     runUntil([&] { return !watch.frames.empty(); });
     const double shown = watch.frames.empty() ? -1 : watch.frames.front();
     runFor(700);
@@ -322,7 +318,7 @@ int benchList(const std::string& root)
     double rowsAt = -1;
     runUntil([&] {
         if (rowsAt < 0 && outline->model()->rowCount(big) > 1)
-            rowsAt = since(clock);
+            rowsAt = benchSince(clock);
         return rowsAt >= 0 && !watch.frames.empty() && watch.frames.back() >= rowsAt;
     });
     double shown = -1;
@@ -344,13 +340,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const std::string mode = argv[1];
-    std::string home = "/tmp/tolvane-bench-XXXXXX";
-    if (::mkdtemp(home.data()) == nullptr)
+    // Frames are counted on the display the run is given, not offscreen.
+    const std::string home = benchPrivateHome(false);
+    if (home.empty())
         return 1;
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
-    for (const char* name : {"TOLVANE_SETTINGS", "TOLVANE_SIDEBAR", "TOLVANE_PINNED", "TOLVANE_PALETTE"})
-        ::unsetenv(name);
 
     int qtArgc = 1;
     QApplication application(qtArgc, argv);

@@ -19,6 +19,7 @@
 //     tolvane-views-bench iconsizes FOLDER  the stall while FOLDER's subfolder sizes arrive
 //                                           under the icon view, scrolled through slowly
 
+#include "bench/bench-home.h"
 #include "bench/stall-meter.h"
 #include "tolvane/core/computer-root.h"
 #include "tolvane/core/folder-sizes.h"
@@ -60,11 +61,6 @@ double heapBytes()
 {
     const struct mallinfo2 info = ::mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd);
-}
-
-double since(const QElapsedTimer& clock)
-{
-    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
 void runUntil(const std::function<bool()>& done, int timeoutMs = 120000)
@@ -112,7 +108,7 @@ double scrollToEnd(QAbstractScrollArea& outline, int stepDelayMs = 0, bool up = 
     };
     QTimer::singleShot(0, step);
     runUntil([&] { return done; });
-    return since(clock);
+    return benchSince(clock);
 }
 
 TolvaneWindowPtr openWindow(const std::string& home)
@@ -153,7 +149,7 @@ int benchNavigate(const std::string& home, const std::string& folder)
     QElapsedTimer clock;
     clock.start();
     TolvaneOutlineView* outline = navigate(*window, folder);
-    const double shownMs = since(clock);
+    const double shownMs = benchSince(clock);
     const double landStall = meter.stopMilliseconds();
     const double after = heapBytes();
     struct rusage usage {};
@@ -199,9 +195,9 @@ int benchSizes(const std::string& home, const std::string& folder, const std::st
     clock.start();
     // Each announcement of new sizes makes the rows on screen show them.
     double lastPostMs = -1;
-    const InfoChanged::Observation posts = InfoChanged::observe([&] { lastPostMs = since(clock); });
+    const InfoChanged::Observation posts = InfoChanged::observe([&] { lastPostMs = benchSince(clock); });
     TolvaneOutlineView* outline = navigate(*window, folder);
-    const double rowsMs = since(clock);
+    const double rowsMs = benchSince(clock);
     ListSource* source = outline->source();
 
     // The rows on screen, the view kept still: their sizes are asked for as they paint.
@@ -221,10 +217,10 @@ int benchSizes(const std::string& home, const std::string& folder, const std::st
     };
 
     runUntil(allKnown);
-    const double knownMs = since(clock);
+    const double knownMs = benchSince(clock);
     // The announcement that covers the last walk comes at most 0.3 s after it: the last one
     // is when the cells show every size.
-    runUntil([&] { return since(clock) > std::max(knownMs, lastPostMs) + 500; });
+    runUntil([&] { return benchSince(clock) > std::max(knownMs, lastPostMs) + 500; });
     const double shownMs = std::max(lastPostMs, 0.0);
     const double stall = meter.stopMilliseconds();
     if (FILE* out = std::fopen(visibleList.c_str(), "w")) {
@@ -295,7 +291,7 @@ int benchThumbs(const std::string& folder)
     };
     QTimer::singleShot(0, frame);
     runUntil([&] { return answered == images.size(); });
-    const double allMs = since(clock);
+    const double allMs = benchSince(clock);
     std::printf("images=%zu answered=%zu all_ms=%.0f per_image_ms=%.3f thumbs_stall_ms=%.1f\n", images.size(),
                 answered, allMs, allMs / static_cast<double>(std::max<std::size_t>(answered, 1)),
                 meter.stopMilliseconds());
@@ -372,7 +368,7 @@ int benchIcon(const std::string& home, const std::string& folder)
     });
     TolvaneCollectionView* view = iconOf(*window);
     waitPainted(*view);
-    const double shownMs = since(clock);
+    const double shownMs = benchSince(clock);
     const double landStall = meter.stopMilliseconds();
     std::size_t items = 0;
     for (const IconSec& sec : IconSourceRetainer::sourceOf(view)->secs())
@@ -381,7 +377,7 @@ int benchIcon(const std::string& home, const std::string& folder)
     // Every section laid out again, as a change of width does.
     clock.restart();
     view->invalidateLayout();
-    const double layoutMs = since(clock);
+    const double layoutMs = benchSince(clock);
 
     meter.start();
     const double downMs = scrollToEnd(*view);
@@ -458,7 +454,7 @@ int benchIconThumbs(const std::string& home, const std::string& folder)
             return files > 0 && previews == files;
         },
         30000);
-    const double middleMs = since(clock);
+    const double middleMs = benchSince(clock);
     const int middle = decoded();
     const int shown = previewsShown(*view).first;
 
@@ -505,7 +501,7 @@ int benchIconSizes(const std::string& folder)
         if (known == folders.size())
             break;
     }
-    const double allMs = since(clock);
+    const double allMs = benchSince(clock);
     std::printf("folders=%zu known=%zu all_known_ms=%.0f sizes_stall_ms=%.1f\n", folders.size(), known, allMs,
                 meter.stopMilliseconds());
     return 0;
@@ -523,15 +519,9 @@ int main(int argc, char** argv)
     const std::string mode = argv[1];
     const std::string folder = argv[2];
     // The window's files (settings, sidebar, recent folders) go to a home of its own.
-    std::string home = "/tmp/tolvane-bench-XXXXXX";
-    if (::mkdtemp(home.data()) == nullptr)
+    const std::string home = benchPrivateHome();
+    if (home.empty())
         return 1;
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (home + "/.cache").c_str(), 1);
-    for (const char* name : {"TOLVANE_SETTINGS", "TOLVANE_SIDEBAR", "TOLVANE_PINNED", "TOLVANE_PALETTE"})
-        ::unsetenv(name);
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     int qtArgc = 1;
     QApplication application(qtArgc, argv);

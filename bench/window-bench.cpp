@@ -7,6 +7,7 @@
 //     tolvane-window-bench FOLDER [RUNS]
 //     tolvane-window-bench --expand list|column FOLDER [RUNS]   (a pane on FOLDER's parent)
 
+#include "bench/bench-home.h"
 #include "bench/stall-meter.h"
 #include "tolvane/core/scanner.h"
 #include "tolvane/platform/ui/ui-app.h"
@@ -35,7 +36,7 @@ double landMilliseconds(const TolvaneWindow& window, const std::string& path, co
 {
     while (window.scanPendingGen() || window.rootNode()->path != path)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-    return static_cast<double>(since.nsecsElapsed()) / 1e6;
+    return benchSince(since);
 }
 
 double median(std::vector<double> values)
@@ -130,14 +131,9 @@ int main(int argc, char** argv)
     const int runsAt = expand ? 4 : 2;
     const int runs = argc > runsAt ? std::max(1, std::atoi(argv[runsAt])) : 5;
     // The window's files (settings, sidebar, recent folders) go to a home of its own.
-    std::string home = "/tmp/tolvane-bench-XXXXXX";
-    if (::mkdtemp(home.data()) == nullptr)
+    const std::string home = benchPrivateHome();
+    if (home.empty())
         return 1;
-    ::setenv("HOME", home.c_str(), 1);
-    ::unsetenv("TOLVANE_SETTINGS");
-    ::unsetenv("TOLVANE_SIDEBAR");
-    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
 
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
