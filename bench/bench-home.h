@@ -1,12 +1,14 @@
 #pragma once
 
 // Set-up shared by the window benchmarks: a home of their own, so the window's files
-// (settings, sidebar, favorites, recent folders, thumbnails) never touch the user's, and
-// the milliseconds since a clock started.
+// (settings, sidebar, favorites, recent folders, thumbnails) never touch the user's, the
+// milliseconds since a clock started, and running the event loop until something is true.
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 
 #include <cstdlib>
+#include <functional>
 #include <stdlib.h>
 #include <string>
 
@@ -32,4 +34,13 @@ inline std::string benchPrivateHome(bool offscreen = true)
 inline double benchSince(const QElapsedTimer& clock)
 {
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+/// Runs the event loop until `done` answers true or `timeoutMs` has passed.
+inline void benchRunUntil(const std::function<bool()>& done, int timeoutMs = 120000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 }

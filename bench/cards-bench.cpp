@@ -38,10 +38,7 @@ namespace {
 
 void runUntil(const std::function<bool()>& done, int timeoutMs = 600000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    benchRunUntil(done, timeoutMs);
 }
 
 /// Paints `tile` as the icon view does, into an image of the tile's size; milliseconds.

@@ -35,14 +35,6 @@
 
 namespace {
 
-void runUntil(const std::function<bool()>& done, int timeoutMs = 120000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-}
-
 /// Adds up the area repainted under a widget that covers the window's content: the cable
 /// overlay, on top of everything, is asked to paint every part that is repainted.
 class PaintArea final : public QObject {
@@ -110,7 +102,7 @@ Result dragAlong(QWidget* target, QWidget* window, QWidget* cover, QPointF from,
         QTimer::singleShot(8, &paints, next);
     };
     QTimer::singleShot(0, &paints, next);
-    runUntil([&] { return step == steps; });
+    benchRunUntil([&] { return step == steps; });
     Result result;
     result.stallMs = meter.stopMilliseconds();
     send(QEvent::MouseButtonRelease, to, Qt::NoButton);
@@ -147,7 +139,7 @@ int main(int argc, char** argv)
     window->frame()->resize(1280, 800);
     window->addPane(); // a second list pane on the same folder
     TolvaneWindow* other = TolvaneWindow::activeHost();
-    runUntil([&] { return window->rootNode()->children.size() > 1000; });
+    benchRunUntil([&] { return window->rootNode()->children.size() > 1000; });
     // The rows' own work after landing (kinds, sizes asked for on screen) settles first.
     QElapsedTimer settle;
     settle.start();

@@ -53,10 +53,7 @@ void runFor(int ms)
 
 void runUntil(const std::function<bool()>& done, int timeoutMs = 30000)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    benchRunUntil(done, timeoutMs);
 }
 
 /// The times (ms on `clock`) of the window's repaints that painted anything inside

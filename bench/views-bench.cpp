@@ -63,14 +63,6 @@ double heapBytes()
     return static_cast<double>(info.uordblks + info.hblkhd);
 }
 
-void runUntil(const std::function<bool()>& done, int timeoutMs = 120000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-}
-
 /// Notes when a widget has been painted.
 class PaintWatch final : public QObject {
 public:
@@ -107,7 +99,7 @@ double scrollToEnd(QAbstractScrollArea& outline, int stepDelayMs = 0, bool up = 
         QTimer::singleShot(stepDelayMs, step);
     };
     QTimer::singleShot(0, step);
-    runUntil([&] { return done; });
+    benchRunUntil([&] { return done; });
     return benchSince(clock);
 }
 
@@ -117,7 +109,7 @@ TolvaneWindowPtr openWindow(const std::string& home)
     window->makeKeyAndOrderFront();
     window->setupSplitView();
     window->switchMode(ViewMode::list);
-    runUntil([&] { return listOf(*window) != nullptr; });
+    benchRunUntil([&] { return listOf(*window) != nullptr; });
     return window;
 }
 
@@ -125,14 +117,14 @@ TolvaneWindowPtr openWindow(const std::string& home)
 TolvaneOutlineView* navigate(TolvaneWindow& window, const std::string& folder)
 {
     window.navigateLocal(folder);
-    runUntil([&] {
+    benchRunUntil([&] {
         const TolvaneOutlineView* outline = listOf(window);
         return !window.scanPendingGen() && outline && outline->source()->rootNode()->path == folder;
     });
     TolvaneOutlineView* outline = listOf(window);
     PaintWatch watch;
     outline->viewport()->installEventFilter(&watch);
-    runUntil([&] { return watch.painted; });
+    benchRunUntil([&] { return watch.painted; });
     outline->viewport()->removeEventFilter(&watch);
     return outline;
 }
@@ -170,7 +162,7 @@ int benchNavigate(const std::string& home, const std::string& folder)
     // Leaving the folder lets its rows and nodes go.
     meter.start();
     window->goBack();
-    runUntil([&] {
+    benchRunUntil([&] {
         const TolvaneOutlineView* shown = listOf(*window);
         return !window->scanPendingGen() && shown && shown->source()->rootNode()->path == home;
     });
@@ -216,11 +208,11 @@ int benchSizes(const std::string& home, const std::string& folder, const std::st
         return true;
     };
 
-    runUntil(allKnown);
+    benchRunUntil(allKnown);
     const double knownMs = benchSince(clock);
     // The announcement that covers the last walk comes at most 0.3 s after it: the last one
     // is when the cells show every size.
-    runUntil([&] { return benchSince(clock) > std::max(knownMs, lastPostMs) + 500; });
+    benchRunUntil([&] { return benchSince(clock) > std::max(knownMs, lastPostMs) + 500; });
     const double shownMs = std::max(lastPostMs, 0.0);
     const double stall = meter.stopMilliseconds();
     if (FILE* out = std::fopen(visibleList.c_str(), "w")) {
@@ -290,7 +282,7 @@ int benchThumbs(const std::string& folder)
             QTimer::singleShot(16, frame);
     };
     QTimer::singleShot(0, frame);
-    runUntil([&] { return answered == images.size(); });
+    benchRunUntil([&] { return answered == images.size(); });
     const double allMs = benchSince(clock);
     std::printf("images=%zu answered=%zu all_ms=%.0f per_image_ms=%.3f thumbs_stall_ms=%.1f\n", images.size(),
                 answered, allMs, allMs / static_cast<double>(std::max<std::size_t>(answered, 1)),
@@ -309,7 +301,7 @@ void waitPainted(QAbstractScrollArea& view)
     PaintWatch watch;
     view.viewport()->installEventFilter(&watch);
     view.viewport()->update();
-    runUntil([&] { return watch.painted; });
+    benchRunUntil([&] { return watch.painted; });
     view.viewport()->removeEventFilter(&watch);
 }
 
@@ -320,7 +312,7 @@ TolvaneWindowPtr openIconWindow(DirNodePtr rootNode, bool isComputerRoot)
     window->makeKeyAndOrderFront();
     window->setupSplitView();
     window->switchMode(ViewMode::icon);
-    runUntil([&] { return iconOf(*window) != nullptr; });
+    benchRunUntil([&] { return iconOf(*window) != nullptr; });
     waitPainted(*iconOf(*window));
     return window;
 }
@@ -361,7 +353,7 @@ int benchIcon(const std::string& home, const std::string& folder)
     QElapsedTimer clock;
     clock.start();
     window->navigateLocal(folder);
-    runUntil([&] {
+    benchRunUntil([&] {
         const TolvaneCollectionView* view = iconOf(*window);
         const IconSource* source = view ? IconSourceRetainer::sourceOf(view) : nullptr;
         return !window->scanPendingGen() && source && source->rootNode()->path == folder;
@@ -388,7 +380,7 @@ int benchIcon(const std::string& home, const std::string& folder)
     // The main thread's own work per page, here and in the list view of the same folder.
     const double iconPageCpu = worstPageCpuMs(*view);
     window->switchMode(ViewMode::list);
-    runUntil([&] { return listOf(*window) != nullptr; });
+    benchRunUntil([&] { return listOf(*window) != nullptr; });
     TolvaneOutlineView* outline = listOf(*window);
     waitPainted(*outline);
     const double listPageCpu = worstPageCpuMs(*outline);
@@ -433,7 +425,7 @@ int benchIconThumbs(const std::string& home, const std::string& folder)
     };
     TolvaneWindowPtr window = openIconWindow(ComputerRoot::build(), true);
     TolvaneCollectionView* view = iconOf(*window);
-    runUntil(
+    benchRunUntil(
         [&] {
             const auto [files, previews] = previewsShown(*view);
             return files > 0 && previews == files;
@@ -448,7 +440,7 @@ int benchIconThumbs(const std::string& home, const std::string& folder)
     QElapsedTimer clock;
     clock.start();
     bar->setValue(bar->maximum() / 2);
-    runUntil(
+    benchRunUntil(
         [&] {
             const auto [files, previews] = previewsShown(*view);
             return files > 0 && previews == files;
@@ -464,9 +456,9 @@ int benchIconThumbs(const std::string& home, const std::string& folder)
         view->viewport()->repaint();
         QElapsedTimer step;
         step.start();
-        runUntil([&] { return step.elapsed() >= 16; });
+        benchRunUntil([&] { return step.elapsed() >= 16; });
     }
-    runUntil(
+    benchRunUntil(
         [&] {
             const auto [files, previews] = previewsShown(*view);
             return files > 0 && previews == files;

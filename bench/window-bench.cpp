@@ -50,14 +50,6 @@ template <typename View> View* viewOf(const TolvaneWindow& pane)
     return pane.contentBox()->findChild<View*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-void runUntil(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 120000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-}
-
 /// Expands the row of `folder` in a fresh pane on its parent, `runs` times; each pane
 /// reads the folder anew.
 int benchExpand(bool list, const std::string& folder, int runs)
@@ -98,7 +90,7 @@ int benchExpand(bool list, const std::string& folder, int runs)
             outline->expand(row);
         else
             browser->setCurrentIndex(row);
-        runUntil([&] { return node->childrenLoaded && source->rowCount(row) > 1; });
+        benchRunUntil([&] { return node->childrenLoaded && source->rowCount(row) > 1; });
         landed.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         for (int i = 0; i < 20; ++i) // the rows are laid out and painted
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
