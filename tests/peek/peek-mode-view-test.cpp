@@ -9,7 +9,9 @@
 #include "tolvane/peek/styles/lab-variant.h"
 #include "tolvane/peek/styles/peek-order.h"
 #include "tolvane/platform/ui/segmented-control.h"
+#include "tolvane/shell/menu-setup.h"
 
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <algorithm>
@@ -248,9 +250,19 @@ TEST_F(PeekModeViewTest, RearrangeDoneSavesTheEditorsOrderAndCancelWritesNothing
     view->resize(view->width() + 10, 500);
     settle();
     EXPECT_EQ(view->renderCount(), 2);
+    MenuSetup::install();
     view->rearrangeDone();
     std::vector<QString> reversed(before.rbegin(), before.rend());
     EXPECT_EQ(barTitles(*view), reversed);
+    // The main menu's Peek Style submenu follows, once the old one is gone.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QStringList menuTitles;
+    for (const QAction* entry : MenuSetup::menus()[3]->actions())
+        if (entry->text() == QLatin1String("Peek Style") && entry->menu() != nullptr)
+            for (const QAction* style : entry->menu()->actions())
+                menuTitles.push_back(style->text());
+    EXPECT_EQ(menuTitles.join(u',').toStdString(),
+              QStringList(reversed.begin(), reversed.end()).join(u',').toStdString());
     EXPECT_EQ(peekOrderLoad().size(), before.size());
     EXPECT_TRUE(view->doneButton()->isHidden());
     EXPECT_EQ(view->renderCount(), 2); // the cards keep what they show

@@ -3,12 +3,15 @@
 #include "tolvane/peek/styles/peek-order.h"
 #include "tolvane/platform/ui/ui-menu.h"
 #include "tolvane/shell/app-delegate.h"
+#include "tolvane/shell/browser-frame.h"
 #include "tolvane/shell/menu-setup.h"
 #include "tolvane/shell/settings-actions.h"
 
 #include "tests/support/gui-test.h"
 
+#include <QCoreApplication>
 #include <QMenu>
+#include <algorithm>
 
 namespace {
 
@@ -147,18 +150,48 @@ TEST_F(Menus, TheSubmenusListTheStylesAndTheModules)
     }
 }
 
-TEST_F(Menus, ReorderedStylesRefreshTheSubmenu)
+TEST_F(Menus, ReorderedStylesRefreshTheSubmenuEveryTime)
 {
-    std::vector<std::string> reversed;
+    TolvaneWindowPtr first = openWindow(tree.mkdir("a"));
+    TolvaneWindowPtr second = openWindow(tree.mkdir("b"));
+    std::vector<std::string> order;
     for (const LabVariant* style : labVariantTypes())
-        reversed.insert(reversed.begin(), std::string(style->title()));
-    peekOrderSave(reversed);
-    MenuSetup::refreshPeekStyleMenu();
-    const QList<QAction*> styles = find(QStringLiteral("View > Peek Style"))->menu()->actions();
-    ASSERT_EQ(static_cast<std::size_t>(styles.size()), reversed.size());
-    EXPECT_EQ(styles.front()->text().toStdString(), reversed.front());
-    EXPECT_EQ(styles.front()->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_1));
-    EXPECT_EQ(styles.back()->text().toStdString(), reversed.back());
+        order.emplace_back(style->title());
+
+    // Each round moves the first style to the end, rebuilds the submenu, and picks the
+    // second style with ⌥⌘2 in one window.
+    for (TolvaneWindow* window : {second.get(), first.get()}) {
+        std::rotate(order.begin(), order.begin() + 1, order.end());
+        peekOrderSave(order);
+        MenuSetup::refreshPeekStyleMenu();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        int entries = 0;
+        for (QAction* entry : MenuSetup::menus()[3]->actions())
+            entries += entry->text() == QLatin1String("Peek Style") ? 1 : 0;
+        EXPECT_EQ(entries, 1);
+        const QAction* entry = find(QStringLiteral("View > Peek Style"));
+        ASSERT_NE(entry, nullptr);
+        ASSERT_NE(entry->menu(), nullptr);
+        const QList<QAction*> styles = entry->menu()->actions();
+        ASSERT_EQ(static_cast<std::size_t>(styles.size()), order.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const int at = static_cast<int>(i);
+            EXPECT_EQ(styles[at]->text().toStdString(), order[i]);
+            EXPECT_EQ(styles[at]->shortcut(),
+                      i < 9 ? QKeySequence(Qt::CTRL | Qt::ALT | (Qt::Key_1 + at)) : QKeySequence());
+        }
+
+        BrowserFrame* frame = window->frame();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        const ViewMode otherMode = (window == first.get() ? second : first)->currentMode();
+        QTest::keyClick(frame, Qt::Key_2, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_EQ(peekStyleChosen(), order[1]);
+        EXPECT_EQ(window->currentMode(), ViewMode::peek);
+        EXPECT_EQ((window == first.get() ? second : first)->currentMode(), otherMode);
+        settle();
+    }
 }
 
 TEST_F(Menus, AnAbsentInfoSwitchCountsAsOn)

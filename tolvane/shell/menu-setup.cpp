@@ -347,9 +347,14 @@ void refreshPeekStyleMenu()
             QMenu* old = entry->menu();
             if (old == nullptr || entry->text() != QLatin1String("Peek Style"))
                 continue;
+            // The entry shown in the parent is the old submenu's own menu action and goes
+            // with it, so the new submenu is hung on its own action in the entry's place.
+            // Its items' key equivalents work in every window that shows this menu, as
+            // they reach the windows through that action.
             QMenu* fresh = peekStyleMenu();
             fresh->setParent(top, fresh->windowFlags());
-            entry->setMenu(fresh);
+            top->insertMenu(entry, fresh);
+            top->removeAction(entry);
             old->deleteLater();
             break;
         }

@@ -45,8 +45,8 @@ void sortMenuItems(QMenu* menu);
 /// The Show Info submenu: one item per info module.
 QMenu* infoMenu();
 
-/// Replaces the items of every "Peek Style" submenu of the main menu with the saved
-/// style order.
+/// Replaces every "Peek Style" submenu of the main menu with one for the saved style
+/// order, in the same place; the old submenus are deleted later.
 void refreshPeekStyleMenu();
 
 /// The first item of `menu` whose object name is `action`, or nullptr.
