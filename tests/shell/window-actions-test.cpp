@@ -1,9 +1,11 @@
+#include "tolvane/core/config-text.h"
 #include "tolvane/core/file-info.h"
 #include "tolvane/core/pinned-file.h"
 #include "tolvane/peek/styles/peek-order.h"
 #include "tolvane/platform/ui/ui-toolbar.h"
 #include "tolvane/shell/browser-frame.h"
 #include "tolvane/shell/menu-setup.h"
+#include "tolvane/shell/save-alert.h"
 
 #include "tests/shell/actions-fixture.h"
 
@@ -122,6 +124,32 @@ TEST_F(WindowActions, PickingAPeekStyleStoresItAndSwitchesTheActivePane)
 
     window->pickPeekStyle(QVariant());
     EXPECT_EQ(peekStyleChosen(), std::nullopt);
+}
+
+TEST_F(WindowActions, APeekStyleThatCannotBeSavedIsToldOnce)
+{
+    SaveAlert::install();
+    int alerts = 0;
+    QString text;
+    whenModalOpens([&](QWidget* dialog) {
+        ++alerts;
+        text = labelTexts(dialog).join(QLatin1Char('\n'));
+        clickButton(dialog, QStringLiteral("OK"));
+    });
+    // The user-defaults file's folder is a regular file: no pick can be stored.
+    tree.write("blocker", "x");
+    ::setenv("XDG_CONFIG_HOME", tree.path("blocker").c_str(), 1);
+    window->pickPeekStyle(QStringLiteral("Conveyor"));
+    window->pickPeekStyle(QStringLiteral("Zoom Fill"));
+    EXPECT_EQ(window->currentMode(), ViewMode::peek);
+    EXPECT_TRUE(GUI_WAIT_FOR(alerts == 1, 5000));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(alerts, 1);
+    EXPECT_TRUE(text.contains(QString::fromStdString(tree.path("blocker/tolvane/tolvane.conf"))))
+        << text.toStdString();
+    EXPECT_EQ(tree.read("blocker"), "x");
+    configSetSaveObserver({});
 }
 
 TEST_F(WindowActions, NewWindowOpensOnTheComputerRoot)

@@ -5,10 +5,10 @@
 #include <string>
 
 /// Tells the user when a change of a configuration file (settings, favorites, sidebar,
-/// cards, recent folders, Peek order) could not be saved: one alert with the reason, not
-/// one per attempt. Every save made through the configuration functions reaches it once
-/// `install` has run, so window code needs nothing of its own; code that saves a file
-/// in another way may pass its result to `report`.
+/// cards, recent folders, Peek order, the chosen Peek style) could not be saved: one
+/// alert with the reason, not one per attempt. Every save made through the configuration
+/// functions reaches it once `install` has run, so window code needs nothing of its own;
+/// code that saves a file in another way may pass its result to `report`.
 namespace SaveAlert {
 
 /// Routes the outcome of every configuration save of the process to `report`. Called

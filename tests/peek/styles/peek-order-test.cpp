@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using Titles = std::vector<std::string>;
@@ -136,4 +141,79 @@ TEST(PeekStylesCommand, StarsTheChosenStyle)
     peekStyleChoose("Gone");
     out = runTolvane({"peek-styles"});
     EXPECT_EQ(std::count(out.begin(), out.end(), '*'), 0);
+}
+
+TEST(PeekStyleChoice, IsKeptInTheUserDefaultsFileThroughItsLink)
+{
+    TestTree tree;
+    ASSERT_TRUE(peekStyleChoose("Conveyor"));
+    EXPECT_EQ(tree.read(".config/tolvane/tolvane.conf"), "[General]\ntolvane.peekStyle=Conveyor\n");
+    EXPECT_EQ(peekStyleChosen(), "Conveyor");
+
+    // A file kept elsewhere through a link: the link stays, the file it names changes.
+    const std::string conf = tree.path(".config/tolvane/tolvane.conf");
+    ::unlink(conf.c_str());
+    tree.write("dotfiles/tolvane.conf", "[General]\nother=1\ntolvane.peekStyle=Conveyor\n");
+    tree.symlink("../../dotfiles/tolvane.conf", ".config/tolvane/tolvane.conf");
+    ASSERT_TRUE(peekStyleChoose("Zoom Fill"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(conf.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(tree.read("dotfiles/tolvane.conf"), "[General]\nother=1\ntolvane.peekStyle=Zoom Fill\n");
+    EXPECT_EQ(peekStyleChosen(), "Zoom Fill");
+    ASSERT_TRUE(peekStyleForget());
+    EXPECT_EQ(tree.read("dotfiles/tolvane.conf"), "[General]\nother=1\n");
+    EXPECT_EQ(peekStyleChosen(), std::nullopt);
+}
+
+TEST(PeekStyleChoice, AFileThatCannotBeReadHoldsNothingAndIsNeverReplaced)
+{
+    TestTree tree;
+    const std::string conf = tree.path(".config/tolvane/tolvane.conf");
+    const std::string latin1 = "; caf\xE9\n[General]\ntolvane.peekStyle=Conveyor\n";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(conf.c_str(), 0644), 0); }},
+        {"a 1 TB sparse file",
+         [&] {
+             ASSERT_EQ(::truncate(tree.write(".config/tolvane/tolvane.conf", "").c_str(), 1LL << 40), 0);
+         }},
+        {"a link to itself", [&] { tree.symlink("tolvane.conf", ".config/tolvane/tolvane.conf"); }},
+        {"not UTF-8", [&] { tree.write(".config/tolvane/tolvane.conf", latin1); }},
+        {"mode 000",
+         [&] { ::chmod(tree.write(".config/tolvane/tolvane.conf", latin1.substr(7)).c_str(), 0); }},
+    };
+    for (const Case& c : cases) {
+        if (std::string_view(c.what) == "mode 000" && ::geteuid() == 0)
+            continue; // the superuser reads it all the same
+        tree.mkdir(".config/tolvane");
+        c.make();
+        struct stat before {};
+        ASSERT_EQ(::lstat(conf.c_str(), &before), 0) << c.what;
+
+        EXPECT_EQ(peekStyleChosen(), std::nullopt) << c.what;
+        const auto start = std::chrono::steady_clock::now();
+        int status = -1;
+        const std::string out = runTolvane({"peek-styles"}, &status);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
+        EXPECT_EQ(status, 0) << c.what;
+        EXPECT_NE(out.find("\n* 1\tColumns Drill "), std::string::npos) << c.what << "\n" << out;
+
+        const FileResult saved = peekStyleChoose("Rail Drill");
+        EXPECT_FALSE(saved) << c.what;
+        EXPECT_NE(saved.error.find(conf), std::string::npos) << saved.error;
+        struct stat after {};
+        ASSERT_EQ(::lstat(conf.c_str(), &after), 0) << c.what;
+        EXPECT_EQ((after.st_mode & S_IFMT), (before.st_mode & S_IFMT)) << c.what;
+        EXPECT_EQ(after.st_size, before.st_size) << c.what;
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.what;
+        if (std::string_view(c.what) == "not UTF-8") {
+            EXPECT_EQ(tree.read(".config/tolvane/tolvane.conf"), latin1);
+        }
+        ::chmod(conf.c_str(), 0644);
+        ::unlink(conf.c_str());
+    }
 }

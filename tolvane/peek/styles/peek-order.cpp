@@ -79,12 +79,26 @@ std::optional<std::string> peekStyleChosen()
     return userDefaultsString(kPeekStyleKey);
 }
 
-void peekStyleChoose(const std::string& title)
+namespace {
+
+/// Sets or removes the chosen style in the user-defaults file, which may hold other
+/// values: a locked edit, so nothing of the file is lost and a file that cannot be read
+/// is left as it is.
+FileResult peekStyleStore(const std::optional<std::string>& title)
 {
-    userDefaultsSetString(kPeekStyleKey, title);
+    return configEditFile(userDefaultsPath(), [&title](const std::optional<std::string>& text) {
+        return userDefaultsTextWith(text.value_or(std::string()), kPeekStyleKey, title);
+    });
 }
 
-void peekStyleForget()
+} // namespace
+
+FileResult peekStyleChoose(const std::string& title)
 {
-    userDefaultsRemove(kPeekStyleKey);
+    return peekStyleStore(title);
+}
+
+FileResult peekStyleForget()
+{
+    return peekStyleStore(std::nullopt);
 }

@@ -34,11 +34,13 @@ std::vector<const LabVariant*> peekOrderedTypes();
 /// The user-defaults key that holds the title of the chosen style.
 inline constexpr const char* kPeekStyleKey = "tolvane.peekStyle";
 
-/// The title stored as the chosen style, or nothing before the user picks one.
+/// The title stored as the chosen style in the user defaults, or nothing before the user
+/// picks one or when their file cannot be read. Never blocks, never writes.
 std::optional<std::string> peekStyleChosen();
 
-/// Stores `title` as the chosen style.
-void peekStyleChoose(const std::string& title);
+/// Stores `title` as the chosen style; the answer says why it could not be saved (a
+/// user-defaults file that cannot be read is left as it is).
+FileResult peekStyleChoose(const std::string& title);
 
-/// Forgets the chosen style.
-void peekStyleForget();
+/// Forgets the chosen style, with the same answer.
+FileResult peekStyleForget();
