@@ -1,5 +1,6 @@
 #include "tests/peek/peek-fixture.h"
 
+#include "tolvane/core/config-text.h"
 #include "tolvane/core/settings.h"
 #include "tolvane/peek/peek-card.h"
 #include "tolvane/peek/peek-label.h"
@@ -10,6 +11,9 @@
 #include "tolvane/peek/styles/peek-order.h"
 #include "tolvane/platform/ui/segmented-control.h"
 #include "tolvane/shell/menu-setup.h"
+#include "tolvane/shell/save-alert.h"
+
+#include "tests/support/ui-fakes.h"
 
 #include <QMenu>
 #include <QPushButton>
@@ -285,4 +289,36 @@ TEST_F(PeekModeViewTest, EveryStyleHasAViewAndEveryBuilderNamesAStyle)
         std::unique_ptr<QWidget> view(PeekStyleViews::build(*style, items, 600));
         EXPECT_NE(view, nullptr) << title;
     }
+}
+
+TEST_F(PeekModeViewTest, DoneOnAnOrderFileThatCannotBeReadLeavesItAndSaysWhyOnce)
+{
+    writeFavorites("");
+    SaveAlert::install();
+    int alerts = 0;
+    QString text;
+    whenModalOpens([&](QWidget* dialog) {
+        ++alerts;
+        text = labelTexts(dialog).join(QLatin1Char('\n'));
+        clickButton(dialog, QStringLiteral("OK"));
+    });
+    // Not UTF-8: the bar shows the default order, and Done must not save that over it.
+    const std::string latin1 = "# Caf\xE9 order\nnames = [\n  \"Zoom Fill\",\n  \"Peek Tabs\",\n]\n";
+    tree.write(".tolvane/peek-order.toml", latin1);
+    const auto view = shown(fileItems(2));
+    const std::vector<QString> before = barTitles(*view);
+    EXPECT_EQ(before.front(), QStringLiteral("Columns Drill"));
+    for (int round = 0; round < 2; ++round) {
+        view->rearrangeEnter();
+        view->rearrangeDone();
+        EXPECT_EQ(barTitles(*view), before);
+        EXPECT_TRUE(view->doneButton()->isHidden());
+    }
+    EXPECT_TRUE(PEEK_WAIT_FOR(alerts == 1, 5000));
+    settle();
+    EXPECT_EQ(alerts, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("peek-order.toml"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("not UTF-8"))) << text.toStdString();
+    EXPECT_EQ(tree.read(".tolvane/peek-order.toml"), latin1);
+    configSetSaveObserver({});
 }

@@ -217,3 +217,15 @@ TEST(PeekStyleChoice, AFileThatCannotBeReadHoldsNothingAndIsNeverReplaced)
         ::unlink(conf.c_str());
     }
 }
+
+TEST(PeekOrder, SaveLeavesAFileThatCannotBeReadAsItIs)
+{
+    TestTree tree;
+    const std::string latin1 = "# Caf\xE9 order\nnames = [\n  \"Zoom Fill\",\n  \"Peek Tabs\",\n]\n";
+    tree.write(".tolvane/peek-order.toml", latin1);
+    EXPECT_EQ(titlesOf(peekOrderedTypes()), kRegistryOrder); // read as the default order
+    const FileResult saved = peekOrderSave(kRegistryOrder);
+    EXPECT_FALSE(saved);
+    EXPECT_NE(saved.error.find("not UTF-8"), std::string::npos) << saved.error;
+    EXPECT_EQ(tree.read(".tolvane/peek-order.toml"), latin1);
+}

@@ -51,7 +51,11 @@ std::string peekOrderText(const std::vector<std::string>& names)
 
 FileResult peekOrderSave(const std::vector<std::string>& names)
 {
-    return configWriteFile(peekOrderPath(), peekOrderText(names));
+    // An edit rather than a plain write: a file that is there but cannot be read (one a
+    // user wrote in another encoding, say) reads as the default order, and saving that
+    // order over it would lose what the user had.
+    const std::string text = peekOrderText(names);
+    return configEditFile(peekOrderPath(), [&text](const std::optional<std::string>&) { return text; });
 }
 
 std::vector<const LabVariant*> peekOrderedTypes()

@@ -24,7 +24,8 @@ std::vector<std::string> peekOrderLoad();
 std::string peekOrderText(const std::vector<std::string>& names);
 
 /// Writes the order file for `names` whole, atomically under its lock, creating its
-/// folder; the answer says why it failed.
+/// folder. A file that exists but cannot be read is left as it is; the answer says why
+/// it was not written.
 FileResult peekOrderSave(const std::vector<std::string>& names);
 
 /// The styles in the user's order: each title of the file that names a style (exactly),
