@@ -1,4 +1,5 @@
 #include "tolvane/platform/ui/ui-animation.h"
+#include "tolvane/platform/ui/ui-label.h"
 #include "tolvane/shell/browser-frame.h"
 #include "tolvane/shell/cable-overlay.h"
 #include "tolvane/shell/jack-view.h"
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegion>
+#include <QScreen>
 #include <memory>
 
 namespace {
@@ -236,6 +238,47 @@ TEST_F(Jacks, RestingOnACabledJackShowsTheCablesUntilThePointerLeaves)
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(jack(second), &leave);
     EXPECT_TRUE(overlay->fadePending());
+}
+
+TEST_F(Jacks, AJackThatMovesWhileTheCablesShowLeavesNothingBehind)
+{
+    // The pixels the window shows in `area` of the overlay that differ from the window
+    // painted afresh (overlay included).
+    QWidget* frame = window->frame();
+    auto stale = [&](const QRegion& area) {
+        const QImage shown = frame->screen()->grabWindow(frame->winId()).toImage();
+        const QImage fresh = frame->grab().toImage();
+        if (shown.size() != fresh.size())
+            return -1;
+        int count = 0;
+        for (const QRect& rect : area.translated(overlay->mapTo(frame, QPoint())) & fresh.rect())
+            for (int y = rect.top(); y <= rect.bottom(); ++y)
+                for (int x = rect.left(); x <= rect.right(); ++x)
+                    count += shown.pixel(x, y) != fresh.pixel(x, y) ? 1 : 0;
+        return count;
+    };
+    // The TO pane's title shrinks while its cable shows, so its jack moves left along the
+    // header; the part of the old cable below the header lies over views that do not
+    // repaint by themselves.
+    UiLabel* title = second->pane()->header()->label();
+    title->setText(QStringLiteral("a folder with a rather long name"));
+    settle();
+    window->linkQuiet(window.get(), second);
+    overlay->showCables(std::nullopt);
+    settle();
+    const QPointF from = overlay->jack(window.get()).value();
+    const QPointF before = overlay->jack(second).value();
+    title->setText(QStringLiteral("b"));
+    ASSERT_TRUE(GUI_WAIT_FOR(overlay->jack(second)->x() < before.x() - 40, 2000));
+    settle();
+    const QRegion cables =
+        CableOverlay::cableRegion(from, before) | CableOverlay::cableRegion(from, *overlay->jack(second));
+    EXPECT_EQ(stale(cables), 0); // the cable has followed its jack
+
+    overlay->scheduleFade(0);
+    ASSERT_TRUE(GUI_WAIT_FOR(overlay->alpha() == 0, 2000));
+    settle();
+    EXPECT_EQ(stale(cables), 0); // and nothing of either is left
 }
 
 TEST_F(Jacks, TheOverlayStaysAboveThePanesAfterTheirTreeChanges)

@@ -113,15 +113,18 @@ void CableOverlay::clearDrag()
 
 void CableOverlay::redraw()
 {
-    if (m_alpha > 0)
-        update(cablesRegion() | m_painted);
+    // What is still on screen is cleared even while nothing shows.
+    update(m_alpha > 0 ? cablesRegion() | m_painted : m_painted);
 }
 
 void CableOverlay::watch(const std::vector<PaneView*>& views)
 {
+    // The jacks too: a header lays its jack out anew when its title changes length.
     // Installing a filter again only moves it to the front.
-    for (PaneView* view : views)
+    for (PaneView* view : views) {
         view->installEventFilter(this);
+        view->header()->jack()->installEventFilter(this);
+    }
 }
 
 QRegion CableOverlay::cableRegion(QPointF a, QPointF b)
@@ -173,12 +176,16 @@ QRegion CableOverlay::dragRegion() const
     return from ? cableRegion(*from, m_dragPoint) : QRegion();
 }
 
-void CableOverlay::paintEvent(QPaintEvent*)
+void CableOverlay::paintEvent(QPaintEvent* event)
 {
-    m_painted = QRegion();
+    // A paint clears only its own region: cables drawn outside it, at jacks that have
+    // moved since, are still on screen and stay in `m_painted`.
+    const QRegion clip = event->region();
+    m_painted -= clip;
     const TolvaneWindowPtr owner = m_owner.lock();
     if (owner == nullptr || m_alpha <= 0)
         return;
+    QRegion drawn;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(m_alpha);
@@ -189,13 +196,14 @@ void CableOverlay::paintEvent(QPaintEvent*)
             if (!from || !to)
                 continue;
             cableDraw(painter, *from, *to, TolvaneWindow::cableColor(pane.get(), fed.get()), true);
-            m_painted |= cableRegion(*from, *to);
+            drawn |= cableRegion(*from, *to);
         }
     if (const TolvaneWindowPtr host = m_dragHost.lock())
         if (const std::optional<QPointF> from = jack(host.get())) {
             cableDraw(painter, *from, m_dragPoint, uiAccentColor(), false);
-            m_painted |= cableRegion(*from, m_dragPoint);
+            drawn |= cableRegion(*from, m_dragPoint);
         }
+    m_painted |= drawn & clip;
 }
 
 bool CableOverlay::eventFilter(QObject* watched, QEvent* event)

@@ -50,9 +50,9 @@ public:
     void clearDrag();
     bool dragging() const { return m_dragHost.lock() != nullptr; }
 
-    /// Marks the cables for repainting (nothing while nothing shows).
+    /// Marks the cables for repainting, and wherever they were drawn before.
     void redraw();
-    /// Follows the moves and resizes of these views, whose jacks the cables end on.
+    /// Follows the moves and resizes of these views and of their jacks, where the cables end.
     void watch(const std::vector<PaneView*>& views);
 
     /// The area a cable from `a` to `b` may paint, arrow, dots and shadow included: a
@@ -75,7 +75,8 @@ private:
     QPointer<QAbstractAnimation> m_fade;
     double m_fadeTarget = 0;
     qreal m_alpha = 0;
-    /// What the last paint covered, so that a change also clears it.
+    /// Where cables may still be on screen: what paints drew, less what later paints
+    /// cleared, so that a change also clears it.
     QRegion m_painted;
 };
 
