@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -57,6 +58,37 @@ TEST(UiDiscard, ReplacedDocumentIsDeletedLaterNotAtOnce)
     uiReplaceDocument(&area, second); // the same document again stays
     QTest::qWait(10);
     EXPECT_EQ(area.widget(), second);
+}
+
+// A scroll area inside a scrolled document takes the focus on a click. Discarding it, or
+// replacing the document around it, must not pass that focus to the next area further
+// down, which the outer area would scroll to.
+TEST(UiDiscard, FocusInADiscardedWidgetGoesToTheScrollAreaAroundIt)
+{
+    for (const bool wholeDocument : {false, true}) {
+        QScrollArea outer;
+        outer.resize(300, 200);
+        auto* document = new QWidget;
+        document->resize(280, 1000);
+        auto* clicked = new QScrollArea(document);
+        clicked->setGeometry(0, 0, 280, 100);
+        auto* below = new QScrollArea(document);
+        below->setGeometry(0, 800, 280, 100);
+        outer.setWidget(document);
+        outer.show();
+        outer.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&outer));
+        clicked->setFocus(Qt::MouseFocusReason);
+        ASSERT_TRUE(clicked->hasFocus());
+
+        if (wholeDocument)
+            uiReplaceDocument(&outer, new QWidget);
+        else
+            uiDiscard(clicked);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(outer.hasFocus()) << wholeDocument;
+        EXPECT_EQ(outer.verticalScrollBar()->value(), 0) << wholeDocument;
+    }
 }
 
 } // namespace

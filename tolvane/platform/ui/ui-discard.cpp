@@ -3,10 +3,35 @@
 #include <QScrollArea>
 #include <QWidget>
 
+namespace {
+
+/// When the keyboard focus lies in `widget`, hands it to the nearest ancestor that takes
+/// focus. Hiding a widget that holds the focus would otherwise pass it along the tab
+/// chain to whatever widget comes next, and a scroll area around both scrolls to show
+/// that one: a view rebuilt from a click inside it would make the area jump to some
+/// unrelated part of its document. Without such an ancestor Qt's own hand-over stands.
+void yieldFocus(QWidget* widget)
+{
+    QWidget* focus = widget->window()->focusWidget();
+    if (!focus || (focus != widget && !widget->isAncestorOf(focus)))
+        return;
+    for (QWidget* up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (up->focusPolicy() != Qt::NoFocus && up->isEnabled() && up->isVisible()) {
+            up->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (up->isWindow())
+            return;
+    }
+}
+
+} // namespace
+
 void uiDiscard(QWidget* widget)
 {
     if (!widget)
         return;
+    yieldFocus(widget);
     widget->hide();
     widget->setParent(nullptr);
     widget->deleteLater();

@@ -8,7 +8,9 @@ class QWidget;
 /// a discarded widget is hidden, taken out of its parent's layout and children, and
 /// deleted on a later event-loop turn. Main thread.
 
-/// Hides `widget`, unparents it and deletes it later. Null is ignored.
+/// Hides `widget`, unparents it and deletes it later. A keyboard focus inside it goes to
+/// the nearest ancestor that takes focus, so that no scroll area around it scrolls to
+/// wherever the focus would land next. Null is ignored.
 void uiDiscard(QWidget* widget);
 /// Discards every direct child widget of `parent`.
 void uiDiscardChildren(QWidget* parent);
