@@ -2,6 +2,7 @@
 
 #include "tolvane/core/config-text.h"
 #include "tolvane/core/settings.h"
+#include "tolvane/peek/peek-button.h"
 #include "tolvane/peek/peek-card.h"
 #include "tolvane/peek/peek-label.h"
 #include "tolvane/peek/peek-mode-view.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 #include <set>
 
@@ -321,4 +323,129 @@ TEST_F(PeekModeViewTest, DoneOnAnOrderFileThatCannotBeReadLeavesItAndSaysWhyOnce
     EXPECT_TRUE(text.contains(QStringLiteral("not UTF-8"))) << text.toStdString();
     EXPECT_EQ(tree.read(".tolvane/peek-order.toml"), latin1);
     configSetSaveObserver({});
+}
+
+namespace {
+
+/// The value a scroll bar standing at `from` takes to show [top, bottom] of its document
+/// the least distance: unchanged when it shows already; its far edge when it fits, else
+/// its top.
+int leastScrollShowing(int from, int top, int bottom, int visible, int most)
+{
+    int to = from;
+    if (top < from || bottom > from + visible)
+        to = bottom - top <= visible && bottom > from + visible ? bottom - visible : top;
+    return std::clamp(to, 0, most);
+}
+
+/// The plate tile inside `view` whose caption reads `name`, or null.
+PeekButton* tileNamed(const QWidget* view, const QString& name)
+{
+    for (PeekButton* button : view->findChildren<PeekButton*>())
+        for (const PeekLabel* label : button->findChildren<PeekLabel*>(Qt::FindDirectChildrenOnly))
+            if (label->text() == name && button->width() >= 124)
+                return button;
+    return nullptr;
+}
+
+/// The opened level around `tile`: its nearest ancestor titled with `folder`'s name.
+const QWidget* levelAround(const QWidget* tile, const QString& folder)
+{
+    for (const QWidget* up = tile->parentWidget(); up; up = up->parentWidget())
+        for (const PeekLabel* label : up->findChildren<PeekLabel*>(Qt::FindDirectChildrenOnly))
+            if (label->text().contains(folder + QStringLiteral("  \u00B7")) ||
+                label->text().contains(folder + QStringLiteral(" \u00B7 ")))
+                return up;
+    return nullptr;
+}
+
+} // namespace
+
+// Opening a level keeps it on screen, whichever card it lies in: the drill styles scroll
+// the Peek area the least distance that shows the new level, the others leave it where it
+// stands. A tile takes the keyboard focus with its click, and the rebuild must not hand
+// that focus to a favorites section further down, which the Peek area would scroll to.
+TEST_F(PeekModeViewTest, OpeningALevelKeepsItInViewInEveryStyle)
+{
+    for (const char* folder :
+         {"Documents/Letters/Old", "Documents/Notes", "Documents/Reports", "Documents/Work",
+          "Projects/alpha/src", "Projects/beta", "Pictures/Trips", "Music/Jazz", "Music/Rock"})
+        tree.mkdir(folder);
+    tree.write("Documents/a.txt", "x");
+    writeFavorites("[[section]]\ntitle = \"Work\"\npaths = [\"~/Projects\", \"~/Music\"]\n");
+    tree.write(".tolvane/recents.txt", tree.path("Documents") + "\n" + tree.path("Pictures") + "\n");
+
+    struct Case {
+        const char* style;
+        bool scrollsToLevel; // a drill style: the new level is scrolled into view
+        bool levelInArea;    // Popover Chain opens its level outside the Peek area
+    };
+    const Case cases[] = {
+        {"Drill Down", true, true}, {"Columns Drill", true, true},   {"Rows Drill", true, true},
+        {"Row Expand", true, true}, {"Card Stack", false, true},     {"Conveyor", false, true},
+        {"Peek Tabs", false, true}, {"Popover Chain", false, false}, {"Zoom Open", false, true},
+        {"Zoom Fill", false, true}, {"Rail Drill", false, true},
+    };
+    ASSERT_EQ(std::size(cases), labVariantTypes().size());
+    for (const Case& c : cases) {
+        // In the folder card with the area at its top, then in the first favorites
+        // section with the area scrolled to it.
+        for (const bool inFavorites : {false, true}) {
+            const std::string where =
+                std::string(c.style) + (inFavorites ? " in Favorites" : " in the folder card");
+            peekStyleChoose(c.style);
+            const auto view = shown(labChildItems(tree.root(), 1000));
+            view->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(view.get())) << where;
+            settle();
+            QScrollBar* bar = view->scroll()->verticalScrollBar();
+            PeekComposite* cards = composite(*view);
+            ASSERT_EQ(cards->cards().size(), 2u) << where;
+            const QWidget* body = cards->cards()[0]->content();
+            // Two levels down: the folder, then its first subfolder.
+            const std::vector<QString> trail =
+                inFavorites ? std::vector<QString>{QStringLiteral("Projects"), QStringLiteral("alpha"),
+                                                   QStringLiteral("src")}
+                            : std::vector<QString>{QStringLiteral("Documents"), QStringLiteral("Letters"),
+                                                   QStringLiteral("Old")};
+            if (inFavorites) {
+                const auto* stack = qobject_cast<PeekSectionStack*>(cards->cards()[1]->content());
+                ASSERT_NE(stack, nullptr) << where;
+                body = stack->parts()[0].second;
+                bar->setValue(body->mapTo(cards, QPoint(0, 0)).y());
+                ASSERT_GT(bar->value(), 0) << where;
+            }
+            for (std::size_t step = 0; step + 1 < trail.size(); ++step) {
+                const QString& folder = trail[step];
+                const std::string at = where + ", opening " + folder.toStdString();
+                const int from = bar->value();
+                PeekButton* plate = tileNamed(step == 0 ? body : cards, folder);
+                ASSERT_NE(plate, nullptr) << at;
+                QTest::mousePress(plate, Qt::LeftButton, {}, QPoint(60, 50));
+                settle();
+
+                if (!c.levelInArea) {
+                    EXPECT_EQ(bar->value(), from) << at;
+                    break;
+                }
+                PeekButton* opened = tileNamed(cards, trail[step + 1]);
+                ASSERT_NE(opened, nullptr) << at;
+                const QRect viewport = view->scroll()->viewport()->rect();
+                const QRect tile(opened->mapTo(view->scroll()->viewport(), QPoint(0, 0)), opened->size());
+                EXPECT_TRUE(viewport.contains(tile))
+                    << at << ": a tile of the opened level at " << tile.x() << ", " << tile.y()
+                    << " in a viewport of " << viewport.width() << " x " << viewport.height();
+                int expected = from;
+                if (c.scrollsToLevel) {
+                    const QWidget* level = levelAround(opened, folder);
+                    ASSERT_NE(level, nullptr) << at;
+                    const int top = level->mapTo(cards, QPoint(0, 0)).y();
+                    expected = leastScrollShowing(from, top, top + level->height(), viewport.height(),
+                                                  bar->maximum());
+                }
+                EXPECT_EQ(bar->value(), expected) << at;
+            }
+        }
+    }
+    peekStyleForget();
 }

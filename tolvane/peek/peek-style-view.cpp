@@ -109,8 +109,9 @@ void PeekStyleView::scrollIntoView(const QRect& rect)
             return;
         const QRect inDocument(self->mapTo(area->widget(), rect.topLeft()), rect.size());
         // The far corner first, then the near one: a rectangle larger than the visible
-        // area shows from its top left, as far as it fits.
-        area->ensureVisible(inDocument.right(), inDocument.bottom(), 0, 0);
+        // area shows from its top left, as far as it fits. The far corner is taken just
+        // past the last pixel, since the area counts a point on its far edge as shown.
+        area->ensureVisible(inDocument.right() + 1, inDocument.bottom() + 1, 0, 0);
         area->ensureVisible(inDocument.left(), inDocument.top(), 0, 0);
     });
 }
