@@ -8,7 +8,13 @@
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -48,16 +54,17 @@ private:
     CollectionView* m_inner;
 };
 
-// Sections of 100 × 80 tiles under 30-high headers; a section whose first item is named
-// "strip" is one strip of `strip` items.
+// Sections of 100 × 80 tiles under 30-high headers, as many as `counts` gives; a count
+// below 0 makes the section one item named "strip", a strip of 40 tiles.
 class Source final : public QObject, public CollectionViewDelegate {
 public:
-    Source()
+    explicit Source(const std::vector<int>& counts = {200, -1, 200})
     {
-        for (int s = 0; s < 3; ++s) {
+        for (std::size_t s = 0; s < counts.size(); ++s) {
             auto* section = new QStandardItem(QStringLiteral("section %1").arg(s));
-            for (int i = 0; i < (s == 1 ? 1 : 200); ++i)
-                section->appendRow(new QStandardItem(s == 1 ? QStringLiteral("strip") : QString::number(i)));
+            for (int i = 0; i < std::max(counts[s], 1) && counts[s] != 0; ++i)
+                section->appendRow(
+                    new QStandardItem(counts[s] < 0 ? QStringLiteral("strip") : QString::number(i)));
             model.appendRow(section);
         }
         auto* row = new QStandardItem(QStringLiteral("strip items"));
@@ -73,7 +80,9 @@ public:
             spec.itemSize = {100, 80};
             return spec;
         }
-        spec.itemSize = section == 1 ? QSizeF(view.layoutExtent() - 20, 90) : QSizeF(100, 80);
+        const QStandardItem* first = model.item(section)->child(0);
+        const bool strip = first != nullptr && first->text() == QStringLiteral("strip");
+        spec.itemSize = strip ? QSizeF(view.layoutExtent() - 20, 90) : QSizeF(100, 80);
         spec.headerHeight = 30;
         spec.insets = {10, 4, 10, 20};
         return spec;
@@ -112,7 +121,7 @@ struct Fixture {
     int tilesMade = 0;
     int headersMade = 0;
 
-    Fixture()
+    explicit Fixture(const std::vector<int>& counts = {200, -1, 200}) : source(counts)
     {
         view.registerCell(QStringLiteral("tile"), [this] { return new TileCell(&tilesMade); });
         view.registerCell(QStringLiteral("strip"),
@@ -130,6 +139,46 @@ struct Fixture {
     QModelIndex item(int section, int row) const { return view.itemIndex({section, row}); }
     QPoint centre(int section, int row) const { return view.visualRect(item(section, row)).center(); }
 };
+
+/// Ends the test process when its scope does not finish within `limit`, so a key move that
+/// never returns fails the run instead of hanging it.
+class Watchdog final {
+public:
+    explicit Watchdog(std::chrono::seconds limit)
+        : m_thread([this, limit] {
+              std::unique_lock lock(m_mutex);
+              if (!m_changed.wait_for(lock, limit, [this] { return m_finished; })) {
+                  std::fprintf(stderr, "a key move did not return within %lld s\n",
+                               static_cast<long long>(limit.count()));
+                  std::_Exit(1);
+              }
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_finished = false;
+    std::thread m_thread;
+};
+
+/// Whether `rect` (viewport coordinates) lies wholly inside `view`'s viewport.
+bool shown(const QAbstractItemView& view, const QRect& rect)
+{
+    return !rect.isEmpty() && view.viewport()->rect().contains(rect);
+}
 
 } // namespace
 
@@ -279,4 +328,151 @@ TEST(CollectionView, DelegateGoneLeavesAnEmptyButSafeView)
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, QPoint(5, 5));
     view.verticalScrollBar()->setValue(10);
     SUCCEED();
+}
+
+// 540 × 400: four columns of 100-wide tiles, 140 apart; lines 90 apart.
+TEST(CollectionView, KeyMovesStopAtTheEdgesAndSkipEmptySectionsInBoundedSteps)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> counts;
+        CollectionIndex from;
+        Qt::Key key;
+        CollectionIndex to;
+    } const cases[] = {
+        {"first line, up", {12}, {0, 1}, Qt::Key_Up, {0, 1}},
+        {"first line, page up", {12}, {0, 1}, Qt::Key_PageUp, {0, 1}},
+        {"last line, down", {12}, {0, 9}, Qt::Key_Down, {0, 9}},
+        {"last line, page down", {12}, {0, 9}, Qt::Key_PageDown, {0, 9}},
+        {"one line, up", {3}, {0, 1}, Qt::Key_Up, {0, 1}},
+        {"one line, down", {3}, {0, 1}, Qt::Key_Down, {0, 1}},
+        {"one line, page up", {3}, {0, 2}, Qt::Key_PageUp, {0, 2}},
+        {"one line, page down", {3}, {0, 2}, Qt::Key_PageDown, {0, 2}},
+        {"down over an empty section", {4, 0, 4}, {0, 1}, Qt::Key_Down, {2, 1}},
+        {"up over an empty section", {4, 0, 4}, {2, 2}, Qt::Key_Up, {0, 2}},
+        {"right over an empty section", {4, 0, 4}, {0, 3}, Qt::Key_Right, {2, 0}},
+        {"left over an empty section", {4, 0, 4}, {2, 0}, Qt::Key_Left, {0, 3}},
+        {"left at the first item", {4, 0, 4}, {0, 0}, Qt::Key_Left, {0, 0}},
+        {"right at the last item", {4, 0, 4}, {2, 3}, Qt::Key_Right, {2, 3}},
+        {"end before an empty section", {4, 6, 0}, {0, 0}, Qt::Key_End, {1, 5}},
+        {"home after an empty section", {0, 6, 4}, {2, 3}, Qt::Key_Home, {1, 0}},
+        // A page down is the first line ending beyond a page from here; without one, the last line.
+        {"page down", {40}, {0, 1}, Qt::Key_PageDown, {0, 17}},
+        {"page up", {40}, {0, 17}, Qt::Key_PageUp, {0, 1}},
+        {"page down short of a page", {12}, {0, 1}, Qt::Key_PageDown, {0, 9}},
+        {"page up short of a page", {12}, {0, 10}, Qt::Key_PageUp, {0, 2}},
+    };
+    const Watchdog watchdog(std::chrono::seconds(30));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Fixture f(c.counts);
+        f.view.setFocus();
+        f.view.selectExactly(f.item(c.from.section, c.from.item));
+        QTest::keyClick(&f.view, c.key);
+        const std::optional<CollectionIndex> at = CollectionView::collectionIndex(f.view.selectedItem());
+        ASSERT_TRUE(at.has_value());
+        EXPECT_EQ(at->section, c.to.section);
+        EXPECT_EQ(at->item, c.to.item);
+        EXPECT_TRUE(shown(f.view, f.view.visualRect(f.view.selectedItem())));
+    }
+}
+
+TEST(CollectionView, KeyMovesScrollTheSelectionIntoViewByTheLeastDistanceAndClicksNever)
+{
+    Fixture f({300});
+    QScrollBar* bar = f.view.verticalScrollBar();
+    const int page = f.view.viewport()->height();
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, f.centre(0, 1));
+    ASSERT_EQ(f.view.selectedItem(), f.item(0, 1));
+    const auto selected = [&] { return f.view.visualRect(f.view.selectedItem()); };
+
+    // Down past the first screen: the view follows, the selection at its bottom edge.
+    for (int i = 1; i <= 6; ++i) {
+        QTest::keyClick(&f.view, Qt::Key_Down);
+        EXPECT_EQ(f.view.selectedItem(), f.item(0, 1 + 4 * i));
+        EXPECT_TRUE(shown(f.view, selected()));
+    }
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_EQ(selected().bottom() + 1, page);
+    EXPECT_EQ(f.source.selections.back(), 25);
+
+    QTest::keyClick(&f.view, Qt::Key_PageDown);
+    EXPECT_GT(f.view.selectedItem().row(), 25);
+    EXPECT_TRUE(shown(f.view, selected()));
+    EXPECT_EQ(selected().bottom() + 1, page);
+
+    // Up within the screen does not scroll.
+    const int before = bar->value();
+    QTest::keyClick(&f.view, Qt::Key_Up);
+    EXPECT_EQ(bar->value(), before);
+
+    QTest::keyClick(&f.view, Qt::Key_End);
+    EXPECT_EQ(f.view.selectedItem(), f.item(0, 299));
+    EXPECT_TRUE(shown(f.view, selected()));
+    EXPECT_EQ(selected().bottom() + 1, page);
+    EXPECT_LE(f.view.visibleCells().size(), 30u);
+
+    QTest::keyClick(&f.view, Qt::Key_Home);
+    EXPECT_EQ(f.view.selectedItem(), f.item(0, 0));
+    EXPECT_EQ(selected().top(), 0);
+    EXPECT_EQ(f.source.selections.back(), 0);
+
+    QTest::keyClick(&f.view, Qt::Key_PageDown);
+    QTest::keyClick(&f.view, Qt::Key_PageDown);
+    EXPECT_TRUE(shown(f.view, selected()));
+    QTest::keyClick(&f.view, Qt::Key_PageUp);
+    EXPECT_TRUE(shown(f.view, selected()));
+
+    // A click on a tile cut by the bottom edge selects it where it stands.
+    bar->setValue(0);
+    const QModelIndex cut = f.view.indexAt(QPoint(60, page - 3));
+    ASSERT_TRUE(cut.isValid());
+    ASSERT_GT(f.view.visualRect(cut).bottom(), page);
+    const int still = bar->value();
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, QPoint(60, page - 3));
+    EXPECT_EQ(f.view.selectedItem(), cut);
+    EXPECT_EQ(bar->value(), still);
+}
+
+TEST(CollectionView, AStripReachedByTheKeysSelectsItsTileNearestAcrossAndHandsLinesBack)
+{
+    Fixture f;
+    f.view.scrollTo(f.item(2, 0), QAbstractItemView::PositionAtTop);
+    QTest::mouseClick(f.view.viewport(), Qt::LeftButton, {}, f.centre(2, 1));
+    ASSERT_EQ(f.view.selectedItem(), f.item(2, 1));
+
+    // Up onto the strip: the strip's tile under the one left (centre x 200) is selected,
+    // not the strip as a whole, and the strip takes the keys.
+    QTest::keyClick(&f.view, Qt::Key_Up);
+    auto* strip = dynamic_cast<StripCell*>(f.view.cellAt(f.item(1, 0)));
+    ASSERT_NE(strip, nullptr);
+    CollectionView* inner = strip->inner();
+    EXPECT_FALSE(f.view.selectedItem().isValid());
+    EXPECT_EQ(inner->selectedItem(), inner->itemIndex({0, 1}));
+    EXPECT_TRUE(inner->hasFocus());
+    EXPECT_TRUE(shown(f.view, f.view.visualRect(f.item(1, 0))));
+    EXPECT_TRUE(inner->cellAt(inner->selectedItem())->isSelected());
+
+    // Right and Left go on inside the strip, past its first screen, and keep it shown.
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(inner, Qt::Key_Right);
+    EXPECT_EQ(inner->selectedItem(), inner->itemIndex({0, 9}));
+    EXPECT_GT(inner->horizontalScrollBar()->value(), 0);
+    const QRect tile = inner->visualRect(inner->selectedItem());
+    EXPECT_TRUE(tile.left() >= 0 && tile.right() < inner->viewport()->width());
+
+    // Down leaves the strip for the tile nearest across below (the tile shows at x 430..530).
+    QTest::keyClick(inner, Qt::Key_Down);
+    EXPECT_EQ(f.view.selectedItem(), f.item(2, 3));
+    EXPECT_FALSE(inner->selectedItem().isValid());
+    EXPECT_TRUE(f.view.hasFocus());
+    EXPECT_TRUE(shown(f.view, f.view.visualRect(f.view.selectedItem())));
+
+    // Back up onto the tile it came from, then on up through the strip to the last line above.
+    QTest::keyClick(&f.view, Qt::Key_Up);
+    EXPECT_EQ(inner->selectedItem(), inner->itemIndex({0, 9}));
+    QTest::keyClick(inner, Qt::Key_Up);
+    EXPECT_EQ(f.view.selectedItem(), f.item(0, 199));
+    EXPECT_FALSE(inner->selectedItem().isValid());
+    EXPECT_TRUE(shown(f.view, f.view.visualRect(f.view.selectedItem())));
 }

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -557,112 +558,331 @@ void CollectionView::scrollContentsBy(int dx, int dy)
     realise();
 }
 
-QModelIndex CollectionView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
+// --- Keyboard --------------------------------------------------------------------------------
+
+bool CollectionView::isSelectable(CollectionIndex at) const
+{
+    const QAbstractItemModel* items = model();
+    if (items == nullptr)
+        return false;
+    const Qt::ItemFlags flags = items->flags(itemIndex(at));
+    return flags.testFlag(Qt::ItemIsSelectable) && flags.testFlag(Qt::ItemIsEnabled);
+}
+
+std::optional<CollectionIndex> CollectionView::firstSelectable() const
 {
     const CollectionLayout& layout = collectionLayout();
-    const auto firstItem = [&]() -> std::optional<CollectionIndex> {
-        for (int s = 0; s < layout.sectionCount(); ++s)
-            if (layout.itemCount(s) > 0)
-                return CollectionIndex{s, 0};
-        return std::nullopt;
-    };
-    const auto lastItem = [&]() -> std::optional<CollectionIndex> {
-        for (int s = layout.sectionCount() - 1; s >= 0; --s)
-            if (layout.itemCount(s) > 0)
-                return CollectionIndex{s, layout.itemCount(s) - 1};
-        return std::nullopt;
-    };
-    const std::optional<CollectionIndex> current = collectionIndex(currentIndex());
-    if (!current) {
-        const std::optional<CollectionIndex> first = firstItem();
-        return first ? itemIndex(*first) : QModelIndex();
-    }
-    const auto step = [&](int by) -> CollectionIndex {
-        CollectionIndex at = *current;
-        if (by < 0) {
-            if (at.item > 0)
-                return {at.section, at.item - 1};
-            for (int s = at.section - 1; s >= 0; --s)
-                if (layout.itemCount(s) > 0)
-                    return {s, layout.itemCount(s) - 1};
-        } else {
-            if (at.item + 1 < layout.itemCount(at.section))
-                return {at.section, at.item + 1};
-            for (int s = at.section + 1; s < layout.sectionCount(); ++s)
-                if (layout.itemCount(s) > 0)
-                    return {s, 0};
+    for (int s = 0; s < layout.sectionCount(); ++s)
+        for (int i = 0; i < layout.itemCount(s); ++i)
+            if (isSelectable({s, i}))
+                return CollectionIndex{s, i};
+    return std::nullopt;
+}
+
+std::optional<CollectionIndex> CollectionView::lastSelectable() const
+{
+    const CollectionLayout& layout = collectionLayout();
+    for (int s = layout.sectionCount() - 1; s >= 0; --s)
+        for (int i = layout.itemCount(s) - 1; i >= 0; --i)
+            if (isSelectable({s, i}))
+                return CollectionIndex{s, i};
+    return std::nullopt;
+}
+
+std::optional<CollectionIndex> CollectionView::nearestAcross(double x) const
+{
+    const CollectionLayout& layout = collectionLayout();
+    const QSizeF content = layout.contentSize();
+    x = std::clamp(x, 0.0, std::max(0.0, content.width()));
+    // Bands of doubling width around `x`, until one holds an item or covers the content;
+    // 64 doublings outgrow any content.
+    for (int round = 0; round < 64; ++round) {
+        const double reach = 256 * std::ldexp(1.0, round);
+        const QRectF band(x - reach, 0, 2 * reach, std::max(1.0, content.height()));
+        std::optional<CollectionIndex> best;
+        double nearest = 0;
+        for (const CollectionIndex& c : layout.itemsIn(band)) {
+            if (!isSelectable(c))
+                continue;
+            const double d = std::abs(layout.itemFrame(c).center().x() - x);
+            if (!best || d < nearest) {
+                best = c;
+                nearest = d;
+            }
         }
-        return at;
+        if (best)
+            return best;
+        if (band.left() <= 0 && band.right() >= content.width())
+            break;
+    }
+    return std::nullopt;
+}
+
+CollectionIndex CollectionView::moveFrom(CollectionIndex at, const QRectF& frame, CursorAction action) const
+{
+    const CollectionLayout& layout = collectionLayout();
+    // The next (or previous) selectable item in order.
+    const auto step = [&](int by) -> CollectionIndex {
+        CollectionIndex next = at;
+        for (;;) {
+            if (by < 0) {
+                if (next.item > 0) {
+                    next.item = std::min(next.item, layout.itemCount(next.section)) - 1;
+                } else {
+                    int s = next.section - 1;
+                    while (s >= 0 && layout.itemCount(s) == 0)
+                        --s;
+                    if (s < 0)
+                        return at;
+                    next = {s, layout.itemCount(s) - 1};
+                }
+            } else {
+                if (next.item + 1 < layout.itemCount(next.section)) {
+                    ++next.item;
+                } else {
+                    int s = next.section + 1;
+                    while (s < layout.sectionCount() && layout.itemCount(s) == 0)
+                        ++s;
+                    if (s >= layout.sectionCount())
+                        return at;
+                    next = {s, 0};
+                }
+            }
+            if (isSelectable(next))
+                return next;
+        }
     };
-    // The item of the first line met going down (or up) from `distance` beyond `frame`,
-    // nearest to it across; bands of growing height are searched.
-    const auto lineFrom = [&](const QRectF& frame, bool down, double distance) -> CollectionIndex {
+    // The selectable item nearest to `from` across on the first line met going down (or
+    // up) from `distance` beyond it. Bands of doubling height are searched from there
+    // until one holds such a line or reaches the end of the content; none gives nothing.
+    const auto lineFrom = [&](const QRectF& from, bool down,
+                              double distance) -> std::optional<CollectionIndex> {
         const QSizeF content = layout.contentSize();
-        const double edge = down ? frame.bottom() + distance : frame.top() - distance;
-        for (double reach = 256;; reach *= 2) {
+        const double edge = down ? from.bottom() + distance : from.top() - distance;
+        for (int round = 0; round < 64; ++round) {
+            const double reach = 256 * std::ldexp(1.0, round);
             const QRectF band = down ? QRectF(0, edge, content.width(), reach)
                                      : QRectF(0, edge - reach, content.width(), reach);
             std::vector<CollectionIndex> found = layout.itemsIn(band);
             std::erase_if(found, [&](const CollectionIndex& c) {
                 const QRectF f = layout.itemFrame(c);
-                return down ? f.top() < frame.bottom() : f.bottom() > frame.top();
+                return (down ? f.top() < from.bottom() : f.bottom() > from.top()) || !isSelectable(c);
             });
             if (!found.empty()) {
                 double line = layout.itemFrame(found.front()).top();
                 for (const CollectionIndex& c : found)
                     line = down ? std::min(line, layout.itemFrame(c).top())
                                 : std::max(line, layout.itemFrame(c).top());
-                CollectionIndex best = found.front();
-                double nearest = -1;
+                std::optional<CollectionIndex> best;
+                double nearest = 0;
                 for (const CollectionIndex& c : found) {
                     const QRectF f = layout.itemFrame(c);
-                    const double d = std::abs(f.center().x() - frame.center().x());
-                    if (f.top() == line && (nearest < 0 || d < nearest)) {
+                    const double d = std::abs(f.center().x() - from.center().x());
+                    if (f.top() == line && (!best || d < nearest)) {
                         nearest = d;
                         best = c;
                     }
                 }
                 return best;
             }
-            if (down ? band.top() > content.height() : band.bottom() < 0)
-                return *current;
+            if (down ? band.bottom() >= content.height() : band.top() <= 0)
+                return std::nullopt;
         }
+        return std::nullopt;
     };
-    const QRectF frame = layout.itemFrame(*current);
+    // A page move with no line a page away goes to the last (first) line, nearest across.
+    const auto pageFrom = [&](bool down, double distance) -> CollectionIndex {
+        if (const std::optional<CollectionIndex> beyond = lineFrom(frame, down, distance))
+            return *beyond;
+        const double end = down ? layout.contentSize().height() : 0;
+        const QRectF outside(frame.left(), end, frame.width(), 0);
+        return lineFrom(outside, !down, 0).value_or(at);
+    };
     const bool vertical = direction() == Direction::vertical;
     const double page = vertical ? viewport()->height() : viewport()->width();
-    CollectionIndex target = *current;
-    switch (cursorAction) {
+    switch (action) {
     case MoveLeft:
     case MovePrevious:
-        target = step(-1);
-        break;
+        return step(-1);
     case MoveRight:
     case MoveNext:
-        target = step(1);
-        break;
+        return step(1);
     case MoveUp:
-        if (vertical)
-            target = lineFrom(frame, false, 0);
-        break;
+        return vertical ? lineFrom(frame, false, 0).value_or(at) : at;
     case MoveDown:
-        if (vertical)
-            target = lineFrom(frame, true, 0);
-        break;
+        return vertical ? lineFrom(frame, true, 0).value_or(at) : at;
     case MovePageUp:
-        target = vertical ? lineFrom(frame, false, page - frame.height()) : step(-1);
-        break;
+        return vertical ? pageFrom(false, std::max(0.0, page - frame.height())) : step(-1);
     case MovePageDown:
-        target = vertical ? lineFrom(frame, true, page - frame.height()) : step(1);
-        break;
+        return vertical ? pageFrom(true, std::max(0.0, page - frame.height())) : step(1);
     case MoveHome:
-        target = firstItem().value_or(*current);
+        return firstSelectable().value_or(at);
+    case MoveEnd:
+        return lastSelectable().value_or(at);
+    }
+    return at;
+}
+
+QRectF CollectionView::keyFrame(CollectionIndex at) const
+{
+    const QRectF frame = collectionLayout().itemFrame(at);
+    const CollectionView* nested = nestedViewAt(itemIndex(at));
+    if (nested == nullptr)
+        return frame;
+    const std::optional<CollectionIndex> inner = collectionIndex(nested->selectedItem());
+    if (!inner)
+        return frame;
+    // The nested item where it shows, kept within the host's frame when scrolled away.
+    QRectF tile =
+        nested->collectionLayout().itemFrame(*inner).translated(frame.topLeft() - QPointF(nested->offset()));
+    tile.moveLeft(
+        std::clamp(tile.left(), frame.left(), std::max(frame.left(), frame.right() - tile.width())));
+    tile.moveTop(std::clamp(tile.top(), frame.top(), std::max(frame.top(), frame.bottom() - tile.height())));
+    return tile;
+}
+
+CollectionView* CollectionView::nestedViewAt(const QModelIndex& index) const
+{
+    const CollectionCell* cell = cellAt(index);
+    return cell != nullptr ? qobject_cast<CollectionView*>(cell->widget()) : nullptr;
+}
+
+CollectionView* CollectionView::enclosingView() const
+{
+    for (QWidget* widget = parentWidget(); widget != nullptr; widget = widget->parentWidget())
+        if (auto* view = qobject_cast<CollectionView*>(widget))
+            return view;
+    return nullptr;
+}
+
+QModelIndex CollectionView::hostOf(const CollectionView* nested) const
+{
+    for (auto it = m_cells.cbegin(); it != m_cells.cend(); ++it)
+        if (it.value()->widget() == nested)
+            return it.value()->index();
+    return {};
+}
+
+QModelIndex CollectionView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers)
+{
+    const std::optional<CollectionIndex> current = collectionIndex(currentIndex());
+    if (!current) {
+        const std::optional<CollectionIndex> first = firstSelectable();
+        return first ? itemIndex(*first) : QModelIndex();
+    }
+    return itemIndex(moveFrom(*current, keyFrame(*current), cursorAction));
+}
+
+void CollectionView::moveByKey(CursorAction action)
+{
+    if (model() == nullptr || selectionModel() == nullptr)
+        return;
+    const bool acrossLines =
+        action == MoveUp || action == MoveDown || action == MovePageUp || action == MovePageDown;
+    if (direction() == Direction::horizontal && acrossLines && handOut(action))
+        return;
+    const QModelIndex currentItem = currentIndex();
+    const std::optional<CollectionIndex> current = collectionIndex(currentItem);
+    if (!current) {
+        if (const std::optional<CollectionIndex> first = firstSelectable())
+            land(itemIndex(*first), QRectF(), MoveHome, nullptr);
+        return;
+    }
+    const QRectF from = keyFrame(*current);
+    CollectionView* leaving = nestedViewAt(currentItem);
+    const CollectionIndex target = moveFrom(*current, from, action);
+    if (target == *current && leaving != nullptr) {
+        // The nested selection stays where it is, shown.
+        scrollTo(currentItem);
+        leaving->scrollTo(leaving->selectedItem());
+        return;
+    }
+    land(itemIndex(target), from, action, leaving);
+}
+
+void CollectionView::land(const QModelIndex& target, const QRectF& from, CursorAction action,
+                          CollectionView* leaving)
+{
+    if (!target.isValid())
+        return;
+    QPointer<CollectionView> self(this);
+    QPointer<CollectionView> left(leaving);
+    scrollTo(target);
+    if (CollectionView* nested = nestedViewAt(target)) {
+        const QRectF host = collectionLayout().itemFrame(*collectionIndex(target));
+        const QPersistentModelIndex kept(target);
+        if (nested->enter(action, from.center().x() - host.left())) {
+            if (self == nullptr)
+                return;
+            if (left != nullptr && left != nested)
+                left->clearSelection();
+            clearSelection();
+            if (kept.isValid())
+                selectionModel()->setCurrentIndex(kept, QItemSelectionModel::NoUpdate);
+            return;
+        }
+    }
+    const QModelIndex before = selectedItem();
+    selectExactly(target);
+    if (left != nullptr) {
+        left->clearSelection();
+        setFocus(Qt::OtherFocusReason);
+    }
+    if (target != before)
+        if (CollectionViewDelegate* delegate = liveDelegate())
+            delegate->didSelect(*this, target);
+}
+
+bool CollectionView::enter(CursorAction action, double viewportX)
+{
+    std::optional<CollectionIndex> at;
+    switch (action) {
+    case MoveHome:
+    case MoveRight:
+    case MoveNext:
+        at = firstSelectable();
         break;
     case MoveEnd:
-        target = lastItem().value_or(*current);
+    case MoveLeft:
+    case MovePrevious:
+        at = lastSelectable();
+        break;
+    default:
+        at = nearestAcross(viewportX + horizontalOffset());
         break;
     }
-    return itemIndex(target);
+    if (!at)
+        return false;
+    const QModelIndex index = itemIndex(*at);
+    const QModelIndex before = selectedItem();
+    selectExactly(index);
+    scrollTo(index);
+    setFocus(Qt::OtherFocusReason);
+    if (index != before)
+        if (CollectionViewDelegate* delegate = liveDelegate())
+            delegate->didSelect(*this, index);
+    return true;
+}
+
+bool CollectionView::handOut(CursorAction action)
+{
+    CollectionView* outer = enclosingView();
+    if (outer == nullptr)
+        return false;
+    const QModelIndex host = outer->hostOf(this);
+    const std::optional<CollectionIndex> hostAt = collectionIndex(host);
+    if (!hostAt)
+        return false;
+    const QRectF from = outer->keyFrame(*hostAt);
+    const CollectionIndex target = outer->moveFrom(*hostAt, from, action);
+    if (target == *hostAt) {
+        // No line beyond: the selection stays, shown.
+        outer->scrollTo(host);
+        scrollTo(selectedItem());
+        return true;
+    }
+    outer->land(outer->itemIndex(target), from, action, this);
+    return true;
 }
 
 // --- Events ------------------------------------------------------------------------------------
@@ -796,15 +1016,27 @@ void CollectionView::contextMenuEvent(QContextMenuEvent* event)
 
 void CollectionView::keyPressEvent(QKeyEvent* event)
 {
+    static const std::map<int, CursorAction> s_moves = {
+        {Qt::Key_Up, MoveUp},         {Qt::Key_Down, MoveDown},         {Qt::Key_Left, MoveLeft},
+        {Qt::Key_Right, MoveRight},   {Qt::Key_Home, MoveHome},         {Qt::Key_End, MoveEnd},
+        {Qt::Key_PageUp, MovePageUp}, {Qt::Key_PageDown, MovePageDown},
+    };
+    if (const auto move = s_moves.find(event->key()); move != s_moves.end()) {
+        event->accept();
+        moveByKey(move->second);
+        return;
+    }
     const QModelIndex before = selectedItem();
     QPointer<CollectionView> self(this);
     QAbstractItemView::keyPressEvent(event);
     if (self == nullptr)
         return;
     const QModelIndex after = selectedItem();
-    if (after.isValid() && after != before)
+    if (after.isValid() && after != before) {
+        scrollTo(after);
         if (CollectionViewDelegate* delegate = liveDelegate())
             delegate->didSelect(*this, after);
+    }
 }
 
 void CollectionView::wheelEvent(QWheelEvent* event)

@@ -75,7 +75,12 @@ public:
 /// - A right-click on an item shows its cell's `contextMenu`, elsewhere `emptyAreaMenu`.
 /// - A double-click on an item calls its cell's `activated` with the click's modifiers
 ///   and sends `itemActivated`.
-/// - Arrow keys, Home, End and the page keys move the selection.
+/// - Arrow keys, Home, End and the page keys move the selection and scroll it into view
+///   by the least distance; a click never scrolls. A move onto an item whose cell holds a
+///   nested view selects the nested item nearest across (the first or last one for Home,
+///   End and the sideways keys) and gives the nested view the keys; there Up, Down and the
+///   page keys go on in the view around it. Items whose model flags are not selectable
+///   are passed over.
 /// - A horizontal view lets a wheel turn that is more vertical than horizontal go on to
 ///   the widget below it (the enclosing vertical view).
 ///
@@ -180,6 +185,34 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    /// The item a key move from `at` reaches, `at` itself when there is none; `frame` is
+    /// where the move starts (the item's frame, or its nested selection's).
+    CollectionIndex moveFrom(CollectionIndex at, const QRectF& frame, CursorAction action) const;
+    /// The frame of `at` a key move starts from, in content coordinates: the frame of the
+    /// selected item of its nested view when it holds one, else its own.
+    QRectF keyFrame(CollectionIndex at) const;
+    bool isSelectable(CollectionIndex at) const;
+    std::optional<CollectionIndex> firstSelectable() const;
+    std::optional<CollectionIndex> lastSelectable() const;
+    /// The selectable item nearest to `x` (content coordinates) across the lines.
+    std::optional<CollectionIndex> nearestAcross(double x) const;
+    /// The nested collection view shown by the realised cell of `index`, or nullptr.
+    CollectionView* nestedViewAt(const QModelIndex& index) const;
+    /// The collection view this one is nested in, or nullptr.
+    CollectionView* enclosingView() const;
+    /// The item whose cell shows `nested`, or an invalid index.
+    QModelIndex hostOf(const CollectionView* nested) const;
+    /// Moves the selection for a key and shows it.
+    void moveByKey(CursorAction action);
+    /// Selects `target` (coming from `from`, leaving the selection of `leaving`) and
+    /// scrolls it into view; an item holding a nested view passes the selection in.
+    void land(const QModelIndex& target, const QRectF& from, CursorAction action, CollectionView* leaving);
+    /// Selects the item a move `action` from `viewportX` across reaches on entering this
+    /// view, shows it and takes the keys; false when it holds nothing to select.
+    bool enter(CursorAction action, double viewportX);
+    /// Passes a move across the lines on to the enclosing view; false when there is none.
+    bool handOut(CursorAction action);
+
     /// An item's frame in content coordinates, on whole pixels.
     QRect contentRect(CollectionIndex index) const;
     QPoint offset() const { return {horizontalOffset(), verticalOffset()}; }
