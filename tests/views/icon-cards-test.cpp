@@ -1,5 +1,6 @@
 #include "tolvane/views/drive-breakdown-cell.h"
 #include "tolvane/views/icon-card-header.h"
+#include "tolvane/views/icon-cell.h"
 #include "tolvane/views/icon-strip-cell.h"
 #include "tolvane/views/icon-view-builder.h"
 #include "tolvane/views/list-row-cell.h"
@@ -109,6 +110,76 @@ TEST_F(IconCards, ACollapsedCardIsOneStripThatRealisesOnlyItsVisibleTilesAndRout
         EXPECT_EQ(outer->value() > 0, c.outerMoves);
         EXPECT_EQ(across->value() > 0, !c.outerMoves);
     }
+}
+
+TEST_F(IconCards, UpFromADriveOntoACollapsedCardSelectsItsTileNearestAcrossInView)
+{
+    const auto leftmostDrive = [](const CollectionView& view) {
+        IconCell* found = nullptr;
+        for (IconCell* cell : cellsOf<IconCell>(view))
+            if (found == nullptr || cell->frame().left() < found->frame().left())
+                found = cell;
+        return found;
+    };
+    const auto inside = [](const QWidget& area, const QRect& rect) {
+        return !rect.isEmpty() && area.rect().contains(rect);
+    };
+
+    // An empty Downloads folder: its strip holds nothing to select, the drive stays.
+    tree.mkdir("Downloads");
+    {
+        const auto view = rootView(QSize(700, 400));
+        IconCell* drive = leftmostDrive(*view);
+        ASSERT_NE(drive, nullptr);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, drive->frame().center());
+        const QModelIndex selected = view->selectedItem();
+        ASSERT_TRUE(selected.isValid());
+        QTest::keyClick(view.get(), Qt::Key_Up);
+        EXPECT_EQ(view->selectedItem(), selected);
+    }
+
+    for (int i = 0; i < 40; ++i)
+        tree.write("Downloads/file-" + std::to_string(1000 + i) + ".txt", "x");
+    const auto view = rootView(QSize(700, 400));
+    const std::vector<IconStripCell*> strips = cellsOf<IconStripCell>(*view);
+    ASSERT_EQ(strips.size(), 1u);
+    CollectionView* inner = strips[0]->inner();
+    IconCell* drive = leftmostDrive(*view);
+    ASSERT_NE(drive, nullptr);
+    const int across = drive->frame().center().x();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, drive->frame().center());
+    ASSERT_TRUE(view->selectedItem().isValid());
+
+    QTest::keyClick(view.get(), Qt::Key_Up);
+    EXPECT_FALSE(view->selectedItem().isValid());
+    const QModelIndex tile = inner->selectedItem();
+    ASSERT_TRUE(tile.isValid());
+    auto* cell = qobject_cast<IconCell*>(inner->cellAt(tile));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_TRUE(cell->isSelected());
+    EXPECT_TRUE(inner->hasFocus());
+    EXPECT_TRUE(inside(*inner->viewport(), cell->frame()));
+    EXPECT_TRUE(inside(*view->viewport(), strips[0]->frame()));
+    // No other tile of the strip stands nearer the drive across.
+    const int x = inner->mapTo(view->viewport(), cell->frame().center()).x();
+    for (IconCell* other : cellsOf<IconCell>(*inner))
+        EXPECT_LE(std::abs(x - across),
+                  std::abs(inner->mapTo(view->viewport(), other->frame().center()).x() - across));
+
+    // Right goes on inside the strip, past its first screen, which follows.
+    for (int i = 0; i < 12; ++i)
+        QTest::keyClick(inner, Qt::Key_Right);
+    EXPECT_EQ(inner->selectedItem().row(), tile.row() + 12);
+    EXPECT_GT(inner->horizontalScrollBar()->value(), 0);
+    ASSERT_NE(inner->cellAt(inner->selectedItem()), nullptr);
+    EXPECT_TRUE(inside(*inner->viewport(), inner->cellAt(inner->selectedItem())->frame()));
+
+    // Down leaves the strip for the drives below.
+    QTest::keyClick(inner, Qt::Key_Down);
+    EXPECT_FALSE(inner->selectedItem().isValid());
+    ASSERT_TRUE(view->selectedItem().isValid());
+    EXPECT_NE(qobject_cast<IconCell*>(view->cellAt(view->selectedItem())), nullptr);
+    EXPECT_TRUE(inside(*view->viewport(), view->visualRect(view->selectedItem())));
 }
 
 TEST_F(IconCards, RowsAndTilesShowTheirItemMenuWithoutChangingTheSelection)

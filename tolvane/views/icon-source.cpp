@@ -319,6 +319,10 @@ Qt::ItemFlags IconSource::flags(const QModelIndex& index) const
 {
     if (!index.isValid() || index.internalId() == kSectionId)
         return Qt::ItemIsEnabled;
+    // A strip without tiles holds nothing to select: the keyboard passes over it.
+    if (const IconSec* sec = secOf(index);
+        sec != nullptr && itemKind(*sec) == IconKinds::stripCell && sec->nodes.empty())
+        return Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
 }
 
