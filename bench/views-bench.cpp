@@ -12,7 +12,9 @@
 //                                           a screenful at a time, as a fast scroll does
 //     tolvane-views-bench icon FOLDER       the same navigation in icon mode: tiles on
 //                                           screen, the layout of all sections, scrolling
-//                                           to the end and back, widgets and cells made
+//                                           to the end and back, widgets and cells made,
+//                                           End and Home from the first tile (and in the
+//                                           list view)
 //     tolvane-views-bench iconthumbs FOLDER the computer root with FOLDER as the Downloads
 //                                           card: previews decoded at the top, after a jump
 //                                           to the middle and after a fast scroll on
@@ -39,6 +41,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScrollBar>
@@ -345,6 +348,43 @@ double worstPageCpuMs(QAbstractScrollArea& view)
     return worst;
 }
 
+/// One key press in `view`, sent from the event loop, and the paint it brings: the main
+/// thread's time for both and the longest stall the meter saw meanwhile.
+struct KeyPress {
+    double ms = 0;
+    double stallMs = 0;
+};
+KeyPress pressKey(QAbstractItemView& view, int key)
+{
+    StallMeter meter;
+    meter.start();
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 2);
+    KeyPress result;
+    bool done = false;
+    QTimer::singleShot(0, [&] {
+        QElapsedTimer clock;
+        clock.start();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view, &press);
+        view.viewport()->repaint();
+        result.ms = benchSince(clock);
+        done = true;
+    });
+    benchRunUntil([&] { return done; });
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 2);
+    result.stallMs = meter.stopMilliseconds();
+    return result;
+}
+
+/// Whether `index` shows wholly inside `view`'s viewport.
+bool onScreen(const QAbstractItemView& view, const QModelIndex& index)
+{
+    const QRect rect = view.visualRect(index);
+    return index.isValid() && !rect.isEmpty() && view.viewport()->rect().contains(rect);
+}
+
 int benchIcon(const std::string& home, const std::string& folder)
 {
     TolvaneWindowPtr window = openIconWindow(Scanner::scan(home, 1), false);
@@ -379,16 +419,49 @@ int benchIcon(const std::string& home, const std::string& folder)
     const auto cells = view->findChildren<CollectionCell*>().size();
     // The main thread's own work per page, here and in the list view of the same folder.
     const double iconPageCpu = worstPageCpuMs(*view);
+
+    // End and Home from the first tile: the selection and the view jump to the last tile
+    // and back, realising only the tiles on screen.
+    const CollectionLayout& layout = view->collectionLayout();
+    const int lastSection = layout.sectionCount() - 1;
+    const QModelIndex first = view->itemIndex({0, 0});
+    const QModelIndex last = view->itemIndex({lastSection, layout.itemCount(lastSection) - 1});
+    view->setFocus();
+    view->selectExactly(first);
+    const KeyPress iconEnd = pressKey(*view, Qt::Key_End);
+    const bool endShown = view->selectedItem() == last && onScreen(*view, last);
+    const auto tilesOnScreen = [&] {
+        return layout
+            .itemsIn(QRectF(QPointF(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value()),
+                            QSizeF(view->viewport()->size())))
+            .size();
+    };
+    const std::size_t endCells = view->visibleCells().size();
+    const std::size_t endOnScreen = tilesOnScreen();
+    const KeyPress iconHome = pressKey(*view, Qt::Key_Home);
+    const bool homeShown = view->selectedItem() == first && onScreen(*view, first);
+    const std::size_t homeCells = view->visibleCells().size();
+    const std::size_t homeOnScreen = tilesOnScreen();
+
     window->switchMode(ViewMode::list);
     benchRunUntil([&] { return listOf(*window) != nullptr; });
     TolvaneOutlineView* outline = listOf(*window);
     waitPainted(*outline);
     const double listPageCpu = worstPageCpuMs(*outline);
+    // The same keys in the list view of the same folder.
+    outline->setFocus();
+    outline->setCurrentIndex(outline->model()->index(0, 0));
+    const KeyPress listEnd = pressKey(*outline, Qt::Key_End);
+    const KeyPress listHome = pressKey(*outline, Qt::Key_Home);
     std::printf(
         "items=%zu shown_ms=%.1f land_stall_ms=%.1f layout_ms=%.2f scroll_ms=%.0f scroll_stall_ms=%.1f "
-        "widgets=%lld cells=%lld icon_page_cpu_ms=%.2f list_page_cpu_ms=%.2f\n",
+        "widgets=%lld cells=%lld icon_page_cpu_ms=%.2f list_page_cpu_ms=%.2f end_ms=%.2f end_stall_ms=%.1f "
+        "end_shown=%d end_cells=%zu end_on_screen=%zu home_ms=%.2f home_stall_ms=%.1f home_shown=%d "
+        "home_cells=%zu home_on_screen=%zu list_end_ms=%.2f list_home_ms=%.2f\n",
         items, shownMs, landStall, layoutMs, downMs + upMs, scrollStall, static_cast<long long>(widgets),
-        static_cast<long long>(cells), iconPageCpu, listPageCpu);
+        static_cast<long long>(cells), iconPageCpu, listPageCpu, iconEnd.ms, iconEnd.stallMs,
+        endShown ? 1 : 0, endCells, endOnScreen, iconHome.ms, iconHome.stallMs, homeShown ? 1 : 0, homeCells,
+        homeOnScreen, listEnd.ms, listHome.ms);
     return 0;
 }
 

@@ -10,6 +10,9 @@ tool doing the same file-system work in the same run:
 - a folder of 2,000 subfolders holding 100,000 entries: the time until the sizes of the
   subfolders on screen are shown, the view kept still (against `du -s` of the same
   folders), and the longest stall meanwhile;
+- the icon view of the flat folder: End from the first tile shows the last one and Home the
+  first again, each within one frame (goal <= 16 ms), with only the tiles on screen realised
+  (against the same keys in the list view);
 - 10,000 photo-sized JPEG images: thumbnails asked for a screenful at a time, as a fast
   scroll does (against ImageMagick's `mogrify -thumbnail` on 500 of them, per image).
 
@@ -109,6 +112,18 @@ print(f"icon view of {int(icon['items'])} items: on screen {icon['shown_ms']:.0f
       f"{icon['icon_page_cpu_ms']:.1f} ms (list view {icon['list_page_cpu_ms']:.1f} ms, ratio "
       f"{icon['icon_page_cpu_ms'] / icon['list_page_cpu_ms']:.2f}x); {int(icon['widgets'])} widgets and "
       f"{int(icon['cells'])} tile cells in the view")
+
+key_worst = max(max(r["end_stall_ms"], r["home_stall_ms"]) for r in all_icon)
+end_always = all(r["end_shown"] == 1 for r in all_icon)
+home_always = all(r["home_shown"] == 1 for r in all_icon)
+print(f"icon view keys on {int(icon['items'])} items, from the first tile: End shows the last tile "
+      f"{'in every run' if end_always else 'NOT in every run'}, {icon['end_ms']:.2f} ms for the key and its paint "
+      f"(list view {icon['list_end_ms']:.2f} ms, ratio {icon['end_ms'] / icon['list_end_ms']:.2f}x), "
+      f"{int(icon['end_cells'])} cells realised for {int(icon['end_on_screen'])} tiles on screen; Home shows the "
+      f"first tile {'in every run' if home_always else 'NOT in every run'}, {icon['home_ms']:.2f} ms (list view "
+      f"{icon['list_home_ms']:.2f} ms, ratio {icon['home_ms'] / icon['list_home_ms']:.2f}x), "
+      f"{int(icon['home_cells'])} cells for {int(icon['home_on_screen'])} tiles; longest stall of the keys in all "
+      f"runs {key_worst:.1f} ms (goal <= 16 ms)")
 
 icon_sizes, _ = bench("iconsizes", tree)
 print(f"icon view while {int(icon_sizes['folders'])} folder sizes arrive: all known after "
