@@ -409,12 +409,13 @@ TEST(CollectionView, KeyMovesScrollTheSelectionIntoViewByTheLeastDistanceAndClic
     QTest::keyClick(&f.view, Qt::Key_End);
     EXPECT_EQ(f.view.selectedItem(), f.item(0, 299));
     EXPECT_TRUE(shown(f.view, selected()));
-    EXPECT_EQ(selected().bottom() + 1, page);
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the last line shows with the insets after it";
     EXPECT_LE(f.view.visibleCells().size(), 30u);
 
     QTest::keyClick(&f.view, Qt::Key_Home);
     EXPECT_EQ(f.view.selectedItem(), f.item(0, 0));
-    EXPECT_EQ(selected().top(), 0);
+    EXPECT_EQ(bar->value(), 0) << "the first line shows with its section's header";
+    EXPECT_GT(selected().top(), 0);
     EXPECT_EQ(f.source.selections.back(), 0);
 
     QTest::keyClick(&f.view, Qt::Key_PageDown);

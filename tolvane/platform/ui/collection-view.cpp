@@ -294,7 +294,32 @@ void CollectionView::scrollTo(const QModelIndex& index, ScrollHint hint)
         value += start;
     else if (end > page)
         value += std::min(start, end - page);
+    if (hint == EnsureVisible)
+        value = withContentEdge(index, value, end - start, page, bar);
     bar->setValue(value);
+}
+
+int CollectionView::withContentEdge(const QModelIndex& index, int value, int extent, int page,
+                                    const QScrollBar* bar) const
+{
+    // An item on the first (last) line is shown with what lies before (after) it, the
+    // section's header and insets, when that still shows the whole item: Home brings back
+    // the top of the view, not a tile flush with its edge.
+    const std::optional<CollectionIndex> at = collectionIndex(index);
+    if (!at || extent > page)
+        return value;
+    const bool vertical = direction() == Direction::vertical;
+    const auto lead = [vertical](const QRectF& frame) { return vertical ? frame.top() : frame.left(); };
+    const CollectionLayout& layout = collectionLayout();
+    const double own = lead(layout.itemFrame(*at));
+    const int ownStart = static_cast<int>(std::floor(own));
+    if (const std::optional<CollectionIndex> first = firstSelectable();
+        first && own <= lead(layout.itemFrame(*first)) && ownStart + extent <= bar->minimum() + page)
+        return bar->minimum();
+    if (const std::optional<CollectionIndex> last = lastSelectable();
+        last && own >= lead(layout.itemFrame(*last)) && ownStart >= bar->maximum())
+        return bar->maximum();
+    return value;
 }
 
 QModelIndex CollectionView::indexAt(const QPoint& point) const

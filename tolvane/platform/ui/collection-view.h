@@ -194,6 +194,10 @@ private:
     bool isSelectable(CollectionIndex at) const;
     std::optional<CollectionIndex> firstSelectable() const;
     std::optional<CollectionIndex> lastSelectable() const;
+    /// `value`, or the scroll bar's end when `index` is on the content's first or last line
+    /// and the whole item still shows there.
+    int withContentEdge(const QModelIndex& index, int value, int extent, int page,
+                        const QScrollBar* bar) const;
     /// The selectable item nearest to `x` (content coordinates) across the lines.
     std::optional<CollectionIndex> nearestAcross(double x) const;
     /// The nested collection view shown by the realised cell of `index`, or nullptr.
