@@ -5,15 +5,21 @@
 #include "tests/support/test-tree.h"
 #include "tests/support/ui-fakes.h"
 
+#include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QSocketNotifier>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +34,26 @@ public:
 public Q_SLOTS:
     Q_SCRIPTABLE void ShowItems(const QStringList& uris, const QString&) { shown << uris; }
 };
+
+/// An opener at `relative` in `tree` that runs the shell lines `body` (mode 0755).
+std::string fakeOpener(const TestTree& tree, const std::string& relative, const std::string& body)
+{
+    const std::string path = tree.write(relative, "#!/bin/sh\n" + body);
+    ::chmod(path.c_str(), 0755);
+    return path;
+}
+
+/// Runs the posted work until every opener launched so far has been judged.
+bool openersJudged()
+{
+    return QTest::qWaitFor(
+        [] {
+            return QCoreApplication::instance()
+                ->findChildren<QSocketNotifier*>(QStringLiteral("openerWatch"), Qt::FindDirectChildrenOnly)
+                .isEmpty();
+        },
+        10000);
+}
 
 } // namespace
 
@@ -49,17 +75,22 @@ TEST(Workspace, OpenHandsTheFileUrlToTheDesktop)
     EXPECT_EQ(recorder.paths(), std::vector<std::string>{"/tmp/x y.txt"});
 }
 
-TEST(Workspace, AnOpenerThatFailsOrIsMissingIsReportedInAnAlert)
+TEST(Workspace, AnOpenerThatFailsAtOnceOrCannotStartIsReportedInAnAlert)
 {
     TestTree tree;
-    const std::string opener = tree.write(
-        "bin/opener", "#!/bin/sh\necho \"opener: no method available for opening '$1'\" >&2\nexit 3\n");
-    ::chmod(opener.c_str(), 0755);
     const std::string file = tree.write("notes.xyz", "x");
-    const std::pair<QString, QString> cases[] = {
-        {QString::fromStdString(opener),
+    const std::string unrunnable = tree.write("bin/unrunnable", "#!/bin/sh\nexit 0\n");
+    ::chmod(unrunnable.c_str(), 0644);
+    const std::pair<std::string, QString> cases[] = {
+        {fakeOpener(tree, "bin/missing-file", "echo \"xdg-open: file '$1' does not exist\" >&2\nexit 2\n"),
+         QStringLiteral("does not exist")},
+        {fakeOpener(tree, "bin/no-method",
+                    "echo \"opener: no method available for opening '$1'\" >&2\nexit 3\n"),
          QStringLiteral("No application is set up to open this kind of item.")},
-        {QString::fromStdString(tree.path("bin/missing")), QStringLiteral("is not installed")},
+        {fakeOpener(tree, "bin/failed", "echo 'viewer: cannot open display' >&2\nexit 4\n"),
+         QStringLiteral("viewer: cannot open display")},
+        {tree.path("bin/not-there"), QStringLiteral("is not installed")},
+        {unrunnable, QStringLiteral("could not be started: Permission denied")},
     };
     for (const auto& [program, reason] : cases) {
         QStringList texts;
@@ -67,12 +98,62 @@ TEST(Workspace, AnOpenerThatFailsOrIsMissingIsReportedInAnAlert)
             texts = labelTexts(dialog);
             clickButton(dialog, QStringLiteral("OK"));
         });
-        uiWorkspaceLaunch(program, file);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 5000)) << program.toStdString();
+        uiWorkspaceLaunch(QString::fromStdString(program), file);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 5000)) << program;
         EXPECT_EQ(texts.front(), QStringLiteral("\u201Cnotes.xyz\u201D could not be opened."));
         EXPECT_TRUE(texts.join(QLatin1Char('\n')).contains(reason))
             << texts.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(openersJudged());
     }
+
+    // A program name is looked up on PATH.
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", QByteArray::fromStdString(tree.path("bin")));
+    QStringList texts;
+    whenModalOpens([&texts](QWidget* dialog) {
+        texts = labelTexts(dialog);
+        clickButton(dialog, QStringLiteral("OK"));
+    });
+    uiWorkspaceLaunch(QStringLiteral("no-method"), file);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 5000));
+    qputenv("PATH", oldPath);
+    EXPECT_TRUE(texts.join(QLatin1Char('\n')).contains(QStringLiteral("No application is set up")));
+    EXPECT_TRUE(openersJudged());
+}
+
+TEST(Workspace, AnOpenedProgramThatEndsLaterOrByASignalRaisesNoAlert)
+{
+    TestTree tree;
+    const std::string file = tree.write("notes.xyz", "x");
+    // Openers that wait for the program they start: it ends well; it is closed by a signal
+    // after a while (the shell reports 143); the opener itself is killed; the program
+    // outlives the grace period and then fails. The last one notes its parent then.
+    const std::string programs[] = {
+        fakeOpener(tree, "bin/fine", "exit 0\n"),
+        fakeOpener(tree, "bin/terminated", "sleep 0.5\necho Terminated >&2\nexit 143\n"),
+        fakeOpener(tree, "bin/killed", "kill -TERM $$\n"),
+        fakeOpener(tree, "bin/late",
+                   "sleep 2.5\ncut -d' ' -f4 /proc/$$/stat > \"" + tree.path("late-parent") +
+                       "\"\necho 'viewer: lost' >&2\nexit 1\n"),
+    };
+    // Every alert that shows is noted and closed.
+    QStringList texts;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&texts] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            texts << labelTexts(dialog);
+            clickButton(dialog, QStringLiteral("OK"));
+        }
+    });
+    closer.start(10);
+    for (const std::string& program : programs)
+        uiWorkspaceLaunch(QString::fromStdString(program), file);
+    ASSERT_TRUE(openersJudged());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tree.read("late-parent") != "<missing>"; }, 10000));
+    QTest::qWait(200);
+    EXPECT_TRUE(texts.isEmpty()) << texts.join(QLatin1Char('|')).toStdString();
+    // Nothing here waits for an opener that is still running: it is not this process's child.
+    EXPECT_NE(std::stoi(tree.read("late-parent")), static_cast<int>(::getpid()));
 }
 
 TEST(Workspace, RevealWithoutAFileManagerOpensTheFolder)

@@ -10,15 +10,129 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QProcess>
+#include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QStringList>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
 /// How long the file manager may take to answer before the folder is opened instead.
 constexpr int kRevealTimeoutMs = 5000;
+
+/// How long an opener has to report that it failed. Some openers wait for the program
+/// they start; one still running by then has started it, and its later end, with any
+/// status, says nothing about the opening.
+constexpr int kOpenGraceMs = 2000;
+
+/// How much of the end of an opener's standard error is read for its reason.
+constexpr qsizetype kErrorTailBytes = 4096;
+
+/// What the watcher process tells about the opener it started, on its report pipe.
+struct OpenerReport {
+    enum Kind : int { exited, signalled, running, notStarted };
+    Kind kind;
+    /// The exit status, the signal, or the error number of the failed start.
+    int value;
+};
+
+/// Async-signal-safe: used between fork and exec.
+void sendReport(int fd, OpenerReport::Kind kind, int value)
+{
+    const OpenerReport report{kind, value};
+    [[maybe_unused]] const ssize_t written = ::write(fd, &report, sizeof report);
+}
+
+long long monotonicMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+/// Starts `program` (a path) with `argument` through a watcher process: the watcher
+/// forks the opener, with standard input and output on `nullFd` and standard error on
+/// `errorsFd`, waits for it at most kOpenGraceMs, sends one report on `reportFd` and
+/// ends. The opener is thus never a child of this process, and nothing here waits for
+/// what it opens. Returns the watcher's process id, or -1 (errno set).
+pid_t startWatched(const QByteArray& program, const QByteArray& argument, int nullFd, int errorsFd,
+                   int reportFd)
+{
+    char* const argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(argument.constData()),
+                          nullptr};
+    const pid_t watcher = ::fork();
+    if (watcher != 0)
+        return watcher;
+
+    // The watcher: from here on only async-signal-safe calls. Its own child is reaped
+    // here, with the default handling of SIGCHLD, and nothing is blocked for the opener.
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    ::sigemptyset(&plain.sa_mask);
+    ::sigaction(SIGCHLD, &plain, nullptr);
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+
+    const pid_t opener = ::fork();
+    if (opener == 0) {
+        ::dup2(nullFd, STDIN_FILENO);
+        ::dup2(nullFd, STDOUT_FILENO);
+        ::dup2(errorsFd, STDERR_FILENO);
+        ::execv(argv[0], argv);
+        sendReport(reportFd, OpenerReport::notStarted, errno);
+        ::_exit(127);
+    }
+    if (opener < 0) {
+        sendReport(reportFd, OpenerReport::notStarted, errno);
+        ::_exit(0);
+    }
+    const long long deadline = monotonicMs() + kOpenGraceMs;
+    for (;;) {
+        int status = 0;
+        const pid_t ended = ::waitpid(opener, &status, WNOHANG);
+        if (ended == opener) {
+            if (WIFSIGNALED(status))
+                sendReport(reportFd, OpenerReport::signalled, WTERMSIG(status));
+            else
+                sendReport(reportFd, OpenerReport::exited, WEXITSTATUS(status));
+            ::_exit(0);
+        }
+        if ((ended < 0 && errno != EINTR) || monotonicMs() >= deadline) {
+            sendReport(reportFd, OpenerReport::running, 0);
+            ::_exit(0);
+        }
+        const timespec pause{0, 10 * 1000 * 1000};
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
+/// The last `kErrorTailBytes` written to `fd`.
+QByteArray errorTail(int fd)
+{
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0)
+        return {};
+    const off_t from = std::max<off_t>(0, st.st_size - kErrorTailBytes);
+    QByteArray tail(static_cast<qsizetype>(st.st_size - from), Qt::Uninitialized);
+    const ssize_t got = ::pread(fd, tail.data(), static_cast<size_t>(tail.size()), from);
+    tail.resize(got > 0 ? static_cast<qsizetype>(got) : 0);
+    return tail;
+}
 
 /// Why an opener failed, from its exit status and its last line on standard error.
 QString openFailure(int exitCode, const QByteArray& errors)
@@ -33,34 +147,120 @@ QString openFailure(int exitCode, const QByteArray& errors)
     return QStringLiteral("The opener ended with status %1.").arg(exitCode);
 }
 
+/// Why `program` did not start: `error` is the error number of the attempt.
+QString startFailure(const QString& program, int error)
+{
+    if (error == ENOENT)
+        return QStringLiteral("%1 is not installed (it comes with xdg-utils).").arg(program);
+    return QStringLiteral("%1 could not be started: %2")
+        .arg(program, QString::fromLocal8Bit(::strerror(error)));
+}
+
+/// The reason for the alert, from the watcher's reports, or nothing when the item
+/// opened: the opener ended well, was still running at the end of the grace period
+/// (it has started a program and waits for it), or it or the program it waited for
+/// ended by a signal (a shell reports that as a status above 128). Only an opener that
+/// ended at once with an error status, or did not start, failed.
+std::optional<QString> outcome(const QByteArray& reports, int errorsFd, const QString& program)
+{
+    std::vector<OpenerReport> said(static_cast<size_t>(reports.size()) / sizeof(OpenerReport));
+    std::memcpy(said.data(), reports.constData(), said.size() * sizeof(OpenerReport));
+    for (const OpenerReport& report : said)
+        if (report.kind == OpenerReport::notStarted)
+            return startFailure(program, report.value);
+    if (said.empty() || said.front().kind != OpenerReport::exited)
+        return std::nullopt;
+    const int status = said.front().value;
+    if (status == 0 || status > 128)
+        return std::nullopt;
+    return openFailure(status, errorTail(errorsFd));
+}
+
+/// A file for an opener's standard error: unnamed, so nothing is left behind, and not a
+/// pipe, so the program it starts (which inherits it) can go on writing there after this
+/// process has read it or has ended. -1 when none can be made.
+int openErrorsFile()
+{
+    const QByteArray folder = QFile::encodeName(QDir::tempPath());
+    const int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        return fd;
+    QByteArray name = folder + "/tolvane-open-XXXXXX";
+    const int named = ::mkostemp(name.data(), O_CLOEXEC);
+    if (named >= 0)
+        ::unlink(name.constData());
+    return named;
+}
+
+/// Shows the alert of a failed open once the caller has returned.
+void alertLater(const QString& message, const QString& reason)
+{
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [message, reason] { uiAlertRun(message, reason); },
+        Qt::QueuedConnection);
+}
+
 } // namespace
 
 void uiWorkspaceLaunch(const QString& program, const std::string& path)
 {
     const QString name = QString::fromStdString(pathLastComponent(path));
     const QString message = QStringLiteral("\u201C%1\u201D could not be opened.").arg(name);
-    auto* process = new QProcess(QCoreApplication::instance());
-    process->setProgram(program);
-    process->setArguments({QString::fromLatin1(uiFileUrl(path).toEncoded())});
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    QObject::connect(process, &QProcess::errorOccurred, process,
-                     [process, message, program](QProcess::ProcessError error) {
-                         if (error != QProcess::FailedToStart)
+    const QString found =
+        program.contains(QLatin1Char('/')) ? program : QStandardPaths::findExecutable(program);
+    if (found.isEmpty()) {
+        alertLater(message, startFailure(program, ENOENT));
+        return;
+    }
+    int report[2] = {-1, -1};
+    const int nullFd = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (nullFd < 0 || ::pipe2(report, O_CLOEXEC | O_NONBLOCK) != 0) {
+        const int error = errno;
+        if (nullFd >= 0)
+            ::close(nullFd);
+        alertLater(message, startFailure(program, error));
+        return;
+    }
+    const int errorsFd = openErrorsFile();
+    const pid_t watcher = startWatched(QFile::encodeName(found), uiFileUrl(path).toEncoded(), nullFd,
+                                       errorsFd >= 0 ? errorsFd : nullFd, report[1]);
+    const int forkError = errno;
+    ::close(nullFd);
+    ::close(report[1]);
+    if (watcher < 0) {
+        ::close(report[0]);
+        if (errorsFd >= 0)
+            ::close(errorsFd);
+        alertLater(message, startFailure(program, forkError));
+        return;
+    }
+
+    // The reports end when the watcher has ended (the opener's copy of the pipe closes
+    // when it starts), so waiting for the watcher then takes no time.
+    auto* notifier = new QSocketNotifier(report[0], QSocketNotifier::Read, QCoreApplication::instance());
+    notifier->setObjectName(QStringLiteral("openerWatch"));
+    QObject::connect(notifier, &QSocketNotifier::activated, notifier,
+                     [notifier, watcher, reportFd = report[0], errorsFd, program, message,
+                      reports = QByteArray()]() mutable {
+                         char buffer[64];
+                         const ssize_t got = ::read(reportFd, buffer, sizeof buffer);
+                         if (got > 0) {
+                             reports.append(buffer, got);
                              return;
-                         process->deleteLater();
-                         uiAlertRun(
-                             message,
-                             QStringLiteral("%1 is not installed (it comes with xdg-utils).").arg(program));
-                     });
-    QObject::connect(process, &QProcess::finished, process,
-                     [process, message](int exitCode, QProcess::ExitStatus status) {
-                         process->deleteLater();
-                         if (status == QProcess::NormalExit && exitCode == 0)
+                         }
+                         if (got < 0 && (errno == EINTR || errno == EAGAIN))
                              return;
-                         uiAlertRun(message, openFailure(exitCode, process->readAllStandardError()));
+                         notifier->setEnabled(false);
+                         notifier->deleteLater();
+                         ::close(reportFd);
+                         while (::waitpid(watcher, nullptr, 0) < 0 && errno == EINTR) {
+                         }
+                         const std::optional<QString> reason = outcome(reports, errorsFd, program);
+                         if (errorsFd >= 0)
+                             ::close(errorsFd);
+                         if (reason)
+                             uiAlertRun(message, *reason);
                      });
-    process->start();
 }
 
 QUrl uiFileUrl(const std::string& path)

@@ -12,15 +12,18 @@
 /// still names its file.
 QUrl uiFileUrl(const std::string& path);
 
-/// Opens the item at `path` with its default application: xdg-open, run without waiting
-/// for it. When it cannot run (not installed) or fails (no application for the item's
-/// type), an alert says why once it has ended. On the offscreen platform the URL goes to
-/// QDesktopServices instead (the handlers installed there). False when that refuses it.
+/// Opens the item at `path` with its default application: xdg-open, as
+/// `uiWorkspaceLaunch` runs it. On the offscreen platform the URL goes to QDesktopServices
+/// instead (the handlers installed there). False when that refuses it.
 bool uiWorkspaceOpen(const std::string& path);
 
-/// Runs `program` with the file URL of `path` as its one argument and, when it cannot
-/// start or ends with a status other than 0, shows the alert "“name” could not be opened."
-/// with the reason (its last line on standard error). Returns at once.
+/// Runs `program` with the file URL of `path` as its one argument and returns at once.
+/// When it cannot start, or ends within a short grace period with an error status (the
+/// item is missing, no application is set up for it, the application could not be
+/// started), the alert "“name” could not be opened." says why (its last line on standard
+/// error). An opener still running after the grace period has started the program (some
+/// wait for it), and an end by a signal is that program's end: neither is a failure.
+/// Nothing in this process waits for the program; it lives on when this process ends.
 void uiWorkspaceLaunch(const QString& program, const std::string& path);
 
 /// Brings up the desktop's file viewer with the item at `path` selected: ShowItems of
