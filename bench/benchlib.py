@@ -4,6 +4,7 @@ Repetitions of tolvane and its peer are interleaved (A B A B …), so a change i
 of the machine hits both alike, and every figure is given as min and median."""
 import os
 import shutil
+import signal
 import statistics
 import subprocess
 import tempfile
@@ -44,6 +45,44 @@ def drop_caches():
 def load():
     """The machine's load averages, for the report."""
     return "load %.1f %.1f %.1f" % os.getloadavg()
+
+
+def group_members(group):
+    """The processes of the process group `group` that are still running (not zombies)."""
+    members = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                # pid (comm) state ppid pgrp …; the name may hold spaces and parentheses.
+                state, _, pgrp = f.read().rsplit(")", 1)[1].split()[:3]
+        except (OSError, IndexError, ValueError):
+            continue
+        if int(pgrp) == group and state != "Z":
+            members.append(int(entry))
+    return members
+
+
+def stop_group(process, timeout=10):
+    """Ends `process`, started with `start_new_session=True`, and every process of its group:
+    SIGTERM to the group, then waits until none of them runs any more, not only the leader
+    (a peer may still be writing its configuration after SIGTERM), so that what they use can
+    be removed next. What still runs after `timeout` seconds gets SIGKILL."""
+    try:
+        os.killpg(process.pid, signal.SIGTERM)
+    except ProcessLookupError:
+        pass
+    process.wait()
+    deadline = time.monotonic() + timeout
+    while members := group_members(process.pid):
+        if time.monotonic() > deadline:
+            for pid in members:
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+        time.sleep(0.02)
 
 
 def run_once(argv, env=None):

@@ -15,7 +15,6 @@ Offscreen for the first two.
     python3 bench/window.py [RUNS]
 """
 import os
-import signal
 import statistics
 import subprocess
 import sys
@@ -75,8 +74,7 @@ def mapped_seconds(argv, env):
             time.sleep(0.005)
         raise SystemExit(f"no window from {argv}")
     finally:
-        os.killpg(process.pid, signal.SIGTERM)
-        process.wait()
+        benchlib.stop_group(process)
         while set(visible_windows()) - before:
             time.sleep(0.05)
 
