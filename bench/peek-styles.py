@@ -57,8 +57,27 @@ def fixture():
 
 
 def once(*args):
-    out = subprocess.run([BENCH, *args], check=True, capture_output=True, text=True).stdout
-    return {k: float(v) for k, v in (item.split("=") for item in out.split())}
+    """The figures of one run, or None when it failed: the bench ended with an error, or it
+    saw no frame after the click (it reports shown_ms=-1 then)."""
+    done = subprocess.run([BENCH, *args], capture_output=True, text=True)
+    if done.returncode != 0:
+        return None
+    got = {k: float(v) for k, v in (item.split("=") for item in done.stdout.split())}
+    return got if got.get("shown_ms", 0) >= 0 else None
+
+
+def succeeded(label, results):
+    """The runs of `results` that did not fail, and the words that say how many failed;
+    when all failed, says so and gives no runs."""
+    ok = [r for r in results if r is not None]
+    failed = len(results) - len(ok)
+    if not ok:
+        print(f"{label}: all {failed} runs failed")
+    return ok, (f"; {failed} of {len(results)} runs failed, left out" if failed else "")
+
+
+def ratio(value, base):
+    return f"{value / base:.2f}x" if base else "n/a (no baseline)"
 
 
 root = fixture()
@@ -69,16 +88,22 @@ for _ in range(runs):
     for style in STYLES:
         results[style].append(once("style", style, root))
 
-list_ms = [r["shown_ms"] for r in lists]
-print(f"list view expanding big ({int(lists[0]['rows'])} rows): shown after median "
-      f"{statistics.median(list_ms):.1f} ms (min {min(list_ms):.1f})")
+lists, failed = succeeded("list view expanding big", lists)
+list_ms = statistics.median(r["shown_ms"] for r in lists) if lists else None
+if lists:
+    shown = [r["shown_ms"] for r in lists]
+    print(f"list view expanding big ({int(lists[0]['rows'])} rows): shown after median "
+          f"{list_ms:.1f} ms (min {min(shown):.1f}){failed}")
 for style in STYLES:
-    shown = [r["shown_ms"] for r in results[style]]
-    fps = [r["fps"] for r in results[style]]
+    ok, failed = succeeded(style, results[style])
+    if not ok:
+        continue
+    shown = [r["shown_ms"] for r in ok]
+    fps = [r["fps"] for r in ok]
     print(f"{style}: click at depth 5 on big shown after median {statistics.median(shown):.1f} ms "
           f"(min {min(shown):.1f}; goal < 100), ratio to the list view "
-          f"{statistics.median(shown) / statistics.median(list_ms):.2f}x; animation median "
-          f"{statistics.median(fps):.0f} fps (min {min(fps):.0f}; goal >= 50)")
+          f"{ratio(statistics.median(shown), list_ms)}; animation median "
+          f"{statistics.median(fps):.0f} fps (min {min(fps):.0f}; goal >= 50){failed}")
 
 levels = {style: [] for style in LEVEL_STYLES}
 flies = []
@@ -87,17 +112,23 @@ for _ in range(runs):
         levels[style].append(once("level", style, root))
     flies.append(once("fly", root))
 
-drill_ms = statistics.median(r["shown_ms"] for r in levels["Drill Down"])
+drill = [r for r in levels["Drill Down"] if r is not None]
+drill_ms = statistics.median(r["shown_ms"] for r in drill) if drill else None
 for style in LEVEL_STYLES:
-    shown = [r["shown_ms"] for r in levels[style]]
-    fps = [r["fps"] for r in levels[style]]
-    grabs = [r["grab_ms"] for r in levels[style] if r["grab_ms"] >= 0]
+    ok, failed = succeeded(f"{style} (click on big from the level of d5)", levels[style])
+    if not ok:
+        continue
+    shown = [r["shown_ms"] for r in ok]
+    fps = [r["fps"] for r in ok]
+    grabs = [r["grab_ms"] for r in ok if r["grab_ms"] >= 0]
     grab = (f"; way back grabs median {statistics.median(grabs):.2f} ms (max {max(grabs):.2f}; goal <= 10)"
             if grabs else "")
     print(f"{style}: click on big (from the level of d5) first frame after median "
           f"{statistics.median(shown):.1f} ms (min {min(shown):.1f}), ratio to Drill Down "
-          f"{statistics.median(shown) / drill_ms:.2f}x; moving median {statistics.median(fps):.0f} fps "
-          f"(min {min(fps):.0f}; goal >= 50){grab}")
-fly = [r["fps"] for r in flies]
-print(f"Zoom Fill, {int(flies[0]['tiles'])} tiles flying away: median {statistics.median(fly):.0f} fps "
-      f"(min {min(fly):.0f}; goal >= 50)")
+          f"{ratio(statistics.median(shown), drill_ms)}; moving median {statistics.median(fps):.0f} fps "
+          f"(min {min(fps):.0f}; goal >= 50){grab}{failed}")
+flies, failed = succeeded("Zoom Fill, tiles flying away", flies)
+if flies:
+    fly = [r["fps"] for r in flies]
+    print(f"Zoom Fill, {int(flies[0]['tiles'])} tiles flying away: median {statistics.median(fly):.0f} fps "
+          f"(min {min(fly):.0f}; goal >= 50){failed}")
