@@ -77,6 +77,21 @@ TEST(FileIo, WriteThroughDanglingSymlinkMakesItsTarget)
     EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
+TEST(FileIo, WriteThroughALinkLoopFailsAndKeepsTheLinks)
+{
+    TestTree tree;
+    const std::string link = tree.symlink("other.toml", "conf/settings.toml");
+    tree.symlink("settings.toml", "conf/other.toml");
+    const FileResult result = fileWriteAtomic(link, "b");
+    EXPECT_FALSE(result);
+    EXPECT_NE(result.error.find("settings.toml"), std::string::npos) << result.error;
+    for (const char* name : {"conf/settings.toml", "conf/other.toml"}) {
+        struct stat st {};
+        ASSERT_EQ(::lstat(tree.path(name).c_str(), &st), 0) << name;
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << name;
+    }
+}
+
 TEST(FileIo, ReadsOnlyRegularFilesWithinTheLimit)
 {
     TestTree tree;

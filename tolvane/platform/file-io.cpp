@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,8 +21,9 @@ std::string errnoText(int error)
 
 /// The file a write to `path` lands in: a chain of symbolic links followed to its end,
 /// which may not exist yet (a link into a dotfiles folder whose file is still to come).
-/// `path` itself when it is no link or the chain is too long.
-std::string writeTarget(const std::string& path)
+/// Nothing when the chain does not end (a loop, or too long) or a link cannot be read:
+/// such a link is kept rather than replaced by a plain file.
+std::optional<std::string> writeTarget(const std::string& path)
 {
     std::string current = path;
     for (int hop = 0; hop < 40; ++hop) {
@@ -31,7 +33,7 @@ std::string writeTarget(const std::string& path)
         char target[PATH_MAX];
         const ssize_t n = ::readlink(current.c_str(), target, sizeof target - 1);
         if (n <= 0)
-            return path;
+            return std::nullopt;
         std::string next(target, static_cast<std::size_t>(n));
         if (!next.starts_with('/')) {
             const std::string folder = pathDeletingLastComponent(current);
@@ -39,7 +41,7 @@ std::string writeTarget(const std::string& path)
         }
         current = std::move(next);
     }
-    return path;
+    return std::nullopt;
 }
 
 } // namespace
@@ -112,7 +114,10 @@ FileResult fileWriteAtomic(const std::string& requested, std::string_view data)
         return FileResult{"no file name"};
     // A configuration file kept as a symbolic link (into a dotfiles folder, say) stays a
     // link: the new text replaces the file it points to.
-    const std::string path = writeTarget(requested);
+    const std::optional<std::string> target = writeTarget(requested);
+    if (!target)
+        return FileResult::failure(requested, errnoText(ELOOP));
+    const std::string& path = *target;
     std::string folder = pathDeletingLastComponent(path);
     if (folder.empty())
         folder = ".";
