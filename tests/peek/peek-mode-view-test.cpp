@@ -299,11 +299,7 @@ TEST_F(PeekModeViewTest, DoneOnAnOrderFileThatCannotBeReadLeavesItAndSaysWhyOnce
     SaveAlert::install();
     int alerts = 0;
     QString text;
-    whenModalOpens([&](QWidget* dialog) {
-        ++alerts;
-        text = labelTexts(dialog).join(QLatin1Char('\n'));
-        clickButton(dialog, QStringLiteral("OK"));
-    });
+    acceptNextAlert(alerts, text);
     // Not UTF-8: the bar shows the default order, and Done must not save that over it.
     const std::string latin1 = "# Caf\xE9 order\nnames = [\n  \"Zoom Fill\",\n  \"Peek Tabs\",\n]\n";
     tree.write(".tolvane/peek-order.toml", latin1);

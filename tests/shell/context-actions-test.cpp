@@ -187,10 +187,7 @@ TEST_F(ContextActionsTest, AFailedTrashSaysWhyAndKeepsEverything)
     };
     SysCallsOverride denied(calls);
     QStringList shown;
-    whenModalOpens([&shown](QWidget* dialog) {
-        shown = labelTexts(dialog);
-        clickButton(dialog, QStringLiteral("OK"));
-    });
+    acceptNextAlert(shown);
     const std::int64_t generation = window->scanGeneration();
     const MenuPayload chosen = payload(folder);
     actions.trash(&chosen);

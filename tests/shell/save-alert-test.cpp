@@ -14,25 +14,18 @@ TEST(SaveAlert, AFailedSaveIsShownOnceUntilASaveOfTheFileSucceeds)
     SaveAlert::install();
     int alerts = 0;
     QString text;
-    const auto answer = [&] {
-        whenModalOpens([&](QWidget* dialog) {
-            ++alerts;
-            text = labelTexts(dialog).join(QLatin1Char('\n'));
-            clickButton(dialog, QStringLiteral("OK"));
-        });
-    };
     // The settings file's folder is a regular file: nothing can be saved there.
     tree.write("blocker", "x");
     const std::string broken = tree.path("blocker/settings.toml");
     ::setenv("TOLVANE_SETTINGS", broken.c_str(), 1);
-    answer();
+    acceptNextAlert(alerts, text);
     EXPECT_FALSE(settingsSave(TolvaneSettings{}));
     ASSERT_TRUE(GUI_WAIT_FOR(alerts == 1, 5000));
     EXPECT_TRUE(text.startsWith(QStringLiteral("The change could not be saved."))) << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromStdString(broken))) << text.toStdString();
 
     // The same file failing again says nothing more.
-    answer();
+    acceptNextAlert(alerts, text);
     EXPECT_FALSE(settingsSave(TolvaneSettings{}));
     QApplication::processEvents();
     QApplication::processEvents();

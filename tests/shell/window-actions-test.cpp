@@ -46,10 +46,7 @@ TEST_F(WindowActions, ShowInfoDescribesTheSelectionElseTheFolder)
     const std::string file = tree.write("work/notes.txt", "hello");
     addOutline(*window, {file}, 0);
     QStringList shown;
-    whenModalOpens([&shown](QWidget* dialog) {
-        shown = labelTexts(dialog);
-        clickButton(dialog, QStringLiteral("OK"));
-    });
+    acceptNextAlert(shown);
     window->frame()->toolbar()->item(QStringLiteral("info"))->trigger();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0], QStringLiteral("notes.txt"));
@@ -131,11 +128,7 @@ TEST_F(WindowActions, APeekStyleThatCannotBeSavedIsToldOnce)
     SaveAlert::install();
     int alerts = 0;
     QString text;
-    whenModalOpens([&](QWidget* dialog) {
-        ++alerts;
-        text = labelTexts(dialog).join(QLatin1Char('\n'));
-        clickButton(dialog, QStringLiteral("OK"));
-    });
+    acceptNextAlert(alerts, text);
     // The user-defaults file's folder is a regular file: no pick can be stored.
     tree.write("blocker", "x");
     ::setenv("XDG_CONFIG_HOME", tree.path("blocker").c_str(), 1);

@@ -62,6 +62,23 @@ void whenModalOpens(std::function<void(QWidget*)> answer)
     poll->start(10);
 }
 
+void acceptNextAlert(int& count, QString& text)
+{
+    whenModalOpens([&count, &text](QWidget* dialog) {
+        ++count;
+        text = labelTexts(dialog).join(QLatin1Char('\n'));
+        clickButton(dialog, QStringLiteral("OK"));
+    });
+}
+
+void acceptNextAlert(QStringList& labels)
+{
+    whenModalOpens([&labels](QWidget* dialog) {
+        labels = labelTexts(dialog);
+        clickButton(dialog, QStringLiteral("OK"));
+    });
+}
+
 QStringList labelTexts(const QWidget* dialog)
 {
     QStringList texts;

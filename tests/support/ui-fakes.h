@@ -49,6 +49,12 @@ private:
 /// is then left to `answer`, which should end it.
 void whenModalOpens(std::function<void(QWidget* dialog)> answer);
 
+/// Answers the next modal dialog (an alert) with OK, once it shows: adds one to `count`
+/// and keeps the texts of its labels, one a line, in `text`.
+void acceptNextAlert(int& count, QString& text);
+/// Answers the next modal dialog with OK, once it shows, keeping the texts of its labels.
+void acceptNextAlert(QStringList& labels);
+
 /// The texts of every label of `dialog`, in creation order.
 QStringList labelTexts(const QWidget* dialog);
 

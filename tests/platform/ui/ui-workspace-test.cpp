@@ -94,10 +94,7 @@ TEST(Workspace, AnOpenerThatFailsAtOnceOrCannotStartIsReportedInAnAlert)
     };
     for (const auto& [program, reason] : cases) {
         QStringList texts;
-        whenModalOpens([&texts](QWidget* dialog) {
-            texts = labelTexts(dialog);
-            clickButton(dialog, QStringLiteral("OK"));
-        });
+        acceptNextAlert(texts);
         uiWorkspaceLaunch(QString::fromStdString(program), file);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 5000)) << program;
         EXPECT_EQ(texts.front(), QStringLiteral("\u201Cnotes.xyz\u201D could not be opened."));
@@ -110,10 +107,7 @@ TEST(Workspace, AnOpenerThatFailsAtOnceOrCannotStartIsReportedInAnAlert)
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", QByteArray::fromStdString(tree.path("bin")));
     QStringList texts;
-    whenModalOpens([&texts](QWidget* dialog) {
-        texts = labelTexts(dialog);
-        clickButton(dialog, QStringLiteral("OK"));
-    });
+    acceptNextAlert(texts);
     uiWorkspaceLaunch(QStringLiteral("no-method"), file);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 5000));
     qputenv("PATH", oldPath);
