@@ -13,10 +13,15 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +58,46 @@ bool openersJudged()
                 .isEmpty();
         },
         10000);
+}
+
+/// How many processes have `parent` as their parent.
+int childrenOf(pid_t parent)
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(in, stat) || stat.rfind(')') == std::string::npos)
+            continue;
+        std::istringstream rest(stat.substr(stat.rfind(')') + 1));
+        char state = 0;
+        pid_t ppid = 0;
+        if (rest >> state >> ppid && ppid == parent)
+            ++count;
+    }
+    return count;
+}
+
+/// Whether the process `pid` exists and has not ended.
+bool isRunning(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(in, stat) || stat.rfind(')') == std::string::npos)
+        return false;
+    const char state = stat[stat.rfind(')') + 2];
+    return state != 'Z' && state != 'X';
+}
+
+/// Whether this process has a descriptor open on the file `file`.
+bool holdsFile(const struct stat& file)
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        struct stat st {};
+        if (::stat(entry.path().c_str(), &st) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -92,16 +137,30 @@ TEST(Workspace, AnOpenerThatFailsAtOnceOrCannotStartIsReportedInAnAlert)
         {tree.path("bin/not-there"), QStringLiteral("is not installed")},
         {unrunnable, QStringLiteral("could not be started: Permission denied")},
     };
-    for (const auto& [program, reason] : cases) {
-        QStringList texts;
-        acceptNextAlert(texts);
-        uiWorkspaceLaunch(QString::fromStdString(program), file);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 5000)) << program;
-        EXPECT_EQ(texts.front(), QStringLiteral("\u201Cnotes.xyz\u201D could not be opened."));
-        EXPECT_TRUE(texts.join(QLatin1Char('\n')).contains(reason))
-            << texts.join(QLatin1Char('|')).toStdString();
-        ASSERT_TRUE(openersJudged());
+    // The opener's message is kept whatever TMPDIR is: a folder that is missing or read-only,
+    // or a file (where nothing can be made even with the rights to write anywhere).
+    const QByteArray oldTmp = qgetenv("TMPDIR");
+    const std::string readOnly = tree.mkdir("tmp-read-only");
+    ::chmod(readOnly.c_str(), 0555);
+    const std::string tmps[] = {oldTmp.toStdString(), tree.path("tmp-missing"), readOnly,
+                                tree.write("tmp-file", "")};
+    for (const std::string& tmp : tmps) {
+        qputenv("TMPDIR", QByteArray::fromStdString(tmp));
+        for (const auto& [program, reason] : cases) {
+            QStringList texts;
+            acceptNextAlert(texts);
+            uiWorkspaceLaunch(QString::fromStdString(program), file);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !texts.isEmpty(); }, 5000)) << program << " " << tmp;
+            EXPECT_EQ(texts.front(), QStringLiteral("\u201Cnotes.xyz\u201D could not be opened."));
+            EXPECT_TRUE(texts.join(QLatin1Char('\n')).contains(reason))
+                << tmp << ": " << texts.join(QLatin1Char('|')).toStdString();
+            ASSERT_TRUE(openersJudged());
+        }
     }
+    if (oldTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", oldTmp);
 
     // A program name is looked up on PATH.
     const QByteArray oldPath = qgetenv("PATH");
@@ -148,6 +207,59 @@ TEST(Workspace, AnOpenedProgramThatEndsLaterOrByASignalRaisesNoAlert)
     EXPECT_TRUE(texts.isEmpty()) << texts.join(QLatin1Char('|')).toStdString();
     // Nothing here waits for an opener that is still running: it is not this process's child.
     EXPECT_NE(std::stoi(tree.read("late-parent")), static_cast<int>(::getpid()));
+}
+
+TEST(Workspace, AProgramThatWritesOnToItsStandardErrorKeepsRunningAndNothingHereGrows)
+{
+    TestTree tree;
+    const std::string file = tree.write("notes.xyz", "x");
+    // Each opener leaves behind a program that writes to its standard error without end and
+    // notes its process id; one opener ends at once, the other outlives the grace period.
+    const auto opener = [&tree](const std::string& name, const std::string& end) {
+        return fakeOpener(tree, "bin/" + name,
+                          "line=$(printf '%0512d' 0)\n"
+                          "{ while :; do echo \"$line\"; done; } >&2 2>/dev/null &\n"
+                          "echo $! > \"" +
+                              tree.path(name + ".pid") + "\"\n" + end);
+    };
+    const std::string names[] = {"quick", "slow"};
+    uiWorkspaceLaunch(QString::fromStdString(opener("quick", "exit 0\n")), file);
+    uiWorkspaceLaunch(QString::fromStdString(opener("slow", "sleep 2.5\nexit 0\n")), file);
+    std::vector<pid_t> writers;
+    const auto stopWriters = qScopeGuard([&writers] {
+        for (const pid_t writer : writers)
+            ::kill(writer, SIGKILL);
+    });
+    for (const std::string& name : names) {
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return tree.read(name + ".pid").find('\n') != std::string::npos; }, 5000));
+        writers.push_back(std::stoi(tree.read(name + ".pid")));
+    }
+    ASSERT_TRUE(openersJudged());
+    // Every watcher has ended: this process has no child left.
+    EXPECT_EQ(childrenOf(::getpid()), 0);
+
+    const auto captureOf = [](pid_t writer) {
+        struct stat st {};
+        if (::stat(("/proc/" + std::to_string(writer) + "/fd/1").c_str(), &st) != 0)
+            st = {};
+        return st;
+    };
+    QTest::qWait(500);
+    std::vector<blkcnt_t> used;
+    for (const pid_t writer : writers)
+        used.push_back(captureOf(writer).st_blocks);
+    QTest::qWait(500);
+    for (size_t i = 0; i < writers.size(); ++i) {
+        // Still running: not killed by a write to its standard error, with no reader left.
+        EXPECT_TRUE(isRunning(writers[i])) << names[i];
+        // What it writes to is bounded and no longer grows, and this process holds none of it.
+        const struct stat capture = captureOf(writers[i]);
+        ASSERT_NE(capture.st_ino, 0U) << names[i];
+        EXPECT_EQ(capture.st_blocks, used[i]) << names[i];
+        EXPECT_LE(capture.st_blocks * 512, 1 << 20) << names[i];
+        EXPECT_FALSE(holdsFile(capture)) << names[i];
+    }
 }
 
 TEST(Workspace, RevealWithoutAFileManagerOpensTheFolder)

@@ -10,7 +10,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDesktopServices>
-#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPointer>
@@ -24,7 +23,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <optional>
-#include <sys/stat.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -39,8 +38,9 @@ constexpr int kRevealTimeoutMs = 5000;
 /// status, says nothing about the opening.
 constexpr int kOpenGraceMs = 2000;
 
-/// How much of the end of an opener's standard error is read for its reason.
-constexpr qsizetype kErrorTailBytes = 4096;
+/// How much of an opener's standard error is kept: its message comes within the grace
+/// period and is short; the bound also caps what the program it starts can leave there.
+constexpr off_t kErrorCaptureBytes = 64 * 1024;
 
 /// What the watcher process tells about the opener it started, on its report pipe.
 struct OpenerReport {
@@ -121,17 +121,17 @@ pid_t startWatched(const QByteArray& program, const QByteArray& argument, int nu
     }
 }
 
-/// The last `kErrorTailBytes` written to `fd`.
-QByteArray errorTail(int fd)
+/// What has been written to the capture `fd` (see `openErrorsFile`): the bytes before its
+/// offset, which it shares with the opener's standard error.
+QByteArray capturedErrors(int fd)
 {
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0)
+    const off_t written = fd < 0 ? -1 : ::lseek(fd, 0, SEEK_CUR);
+    if (written <= 0)
         return {};
-    const off_t from = std::max<off_t>(0, st.st_size - kErrorTailBytes);
-    QByteArray tail(static_cast<qsizetype>(st.st_size - from), Qt::Uninitialized);
-    const ssize_t got = ::pread(fd, tail.data(), static_cast<size_t>(tail.size()), from);
-    tail.resize(got > 0 ? static_cast<qsizetype>(got) : 0);
-    return tail;
+    QByteArray errors(static_cast<qsizetype>(std::min(written, kErrorCaptureBytes)), Qt::Uninitialized);
+    const ssize_t got = ::pread(fd, errors.data(), static_cast<size_t>(errors.size()), 0);
+    errors.resize(got > 0 ? static_cast<qsizetype>(got) : 0);
+    return errors;
 }
 
 /// Why an opener failed, from its exit status and its last line on standard error.
@@ -173,23 +173,29 @@ std::optional<QString> outcome(const QByteArray& reports, int errorsFd, const QS
     const int status = said.front().value;
     if (status == 0 || status > 128)
         return std::nullopt;
-    return openFailure(status, errorTail(errorsFd));
+    return openFailure(status, capturedErrors(errorsFd));
 }
 
-/// A file for an opener's standard error: unnamed, so nothing is left behind, and not a
-/// pipe, so the program it starts (which inherits it) can go on writing there after this
-/// process has read it or has ended. -1 when none can be made.
+/// Where an opener's standard error goes: an anonymous memory file of kErrorCaptureBytes,
+/// sealed at that size. The program that the opener starts inherits it and may write there
+/// for as long as it runs, also after this process has closed its copy (once the opener is
+/// judged) or has ended. A file never blocks a writer and never kills it with SIGPIPE, as a
+/// pipe whose reader has gone would; and as its size cannot change, writes that do not fit
+/// fail with EPERM instead of growing it, so what a long-lived program writes costs at most
+/// kErrorCaptureBytes of memory, held by that program alone. A memory file needs no
+/// folder, so neither a read-only nor a full TMPDIR matters. -1 when none can be made (the
+/// reason is then the exit status alone).
 int openErrorsFile()
 {
-    const QByteArray folder = QFile::encodeName(QDir::tempPath());
-    const int fd = ::open(folder.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (fd >= 0)
-        return fd;
-    QByteArray name = folder + "/tolvane-open-XXXXXX";
-    const int named = ::mkostemp(name.data(), O_CLOEXEC);
-    if (named >= 0)
-        ::unlink(name.constData());
-    return named;
+    const int fd = ::memfd_create("tolvane-opener-errors", MFD_CLOEXEC | MFD_ALLOW_SEALING);
+    if (fd < 0)
+        return -1;
+    if (::ftruncate(fd, kErrorCaptureBytes) != 0 ||
+        ::fcntl(fd, F_ADD_SEALS, F_SEAL_GROW | F_SEAL_SHRINK | F_SEAL_SEAL) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 /// Shows the alert of a failed open once the caller has returned.

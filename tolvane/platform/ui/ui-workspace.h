@@ -24,6 +24,8 @@ bool uiWorkspaceOpen(const std::string& path);
 /// error). An opener still running after the grace period has started the program (some
 /// wait for it), and an end by a signal is that program's end: neither is a failure.
 /// Nothing in this process waits for the program; it lives on when this process ends.
+/// Its standard error, inherited from the opener, holds at most 64 KiB; writes past that
+/// fail there instead of taking more memory.
 void uiWorkspaceLaunch(const QString& program, const std::string& path);
 
 /// Brings up the desktop's file viewer with the item at `path` selected: ShowItems of
