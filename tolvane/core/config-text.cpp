@@ -190,13 +190,13 @@ std::optional<FileResult> editLocked(const std::string& path, const ConfigEdit& 
 
 } // namespace
 
-FileResult configEditFile(const std::string& path, const ConfigEdit& edit, bool utf8)
+FileResult configEditFile(const std::string& path, const ConfigEdit& edit, bool utf8, FileLock::Kind lockKind)
 {
     if (path.empty())
         return reported(path, FileResult{"no file to save to (its variable is set empty)"});
     std::optional<FileResult> outcome;
     {
-        const FileLock lock(path);
+        const FileLock lock(path, lockKind);
         outcome = editLocked(path, edit, utf8);
     }
     if (!outcome)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tolvane/platform/file-io.h"
+#include "tolvane/platform/file-lock.h"
 
 #include <cstdint>
 #include <functional>
@@ -63,9 +64,11 @@ using ConfigEdit = std::function<std::optional<std::string>(const std::optional<
 /// the rename, so that changes made at the same time by other processes all land. A file
 /// that exists but cannot be read (no permission, not a regular file, too large, or not
 /// UTF-8 when `utf8` is set) is never handed to `edit` and never overwritten: the answer
-/// says why. A new text that is not UTF-8 is refused likewise when `utf8` is set.
+/// says why. A new text that is not UTF-8 is refused likewise when `utf8` is set. `lock`
+/// is the form of the lock, the one every other writer of the file takes.
 /// Must not be nested for the same file. Any thread.
-FileResult configEditFile(const std::string& path, const ConfigEdit& edit, bool utf8 = true);
+FileResult configEditFile(const std::string& path, const ConfigEdit& edit, bool utf8 = true,
+                          FileLock::Kind lock = FileLock::Kind::Flock);
 
 /// Receives the outcome of every change made through `configWriteFile` and
 /// `configEditFile`, on the thread that made it, with the path written. The window

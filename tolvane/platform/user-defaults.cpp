@@ -105,7 +105,8 @@ std::string keyUnescaped(std::string_view raw)
 }
 
 /// A value as the file spells it: blanks around it and after a closing quote dropped,
-/// double quotes around any part of it, C-style backslash escapes, a ";" outside quotes ending it. A ","
+/// double quotes around any part of it, C-style backslash escapes, a backslash before a
+/// line break carrying the value over to the next line, a ";" outside quotes ending it. A ","
 /// outside quotes makes it a list and "@Type(" another kind of value: neither is text.
 std::optional<std::string> valueUnescaped(std::string_view raw)
 {
@@ -123,7 +124,11 @@ std::optional<std::string> valueUnescaped(std::string_view raw)
                 ++i;
             continue;
         }
-        if (ch == '\\' && i + 1 < raw.size()) {
+        if (ch == '\\' && i + 1 == raw.size()) {
+            kept = value.size(); // a backslash at the end stands for nothing
+            continue;
+        }
+        if (ch == '\\') {
             const char next = raw[++i];
             if (const char control = escapeControl(next)) {
                 value += control;
@@ -139,8 +144,11 @@ std::optional<std::string> valueUnescaped(std::string_view raw)
                 while (i + 1 < raw.size() && raw[i + 1] >= '0' && raw[i + 1] <= '7' && cp <= 0x10FFFF)
                     cp = cp * 8 + static_cast<char32_t>(raw[++i] - '0');
                 appendUtf8(value, cp);
+            } else if ((next == '\n' || next == '\r') && i + 1 < raw.size() &&
+                       (raw[i + 1] == '\n' || raw[i + 1] == '\r') && raw[i + 1] != next) {
+                ++i; // a line carried over a "\r\n" or "\n\r" line break
             }
-            // Any other escape stands for nothing.
+            // Any other escape, a line break carried over among them, stands for nothing.
             kept = value.size();
             continue;
         }
@@ -207,23 +215,83 @@ std::string valueEscaped(std::string_view value)
     return out;
 }
 
-/// What one line of the file is.
+/// A UTF-8 byte-order mark, which QSettings skips at the start of the file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+/// One line of the file as QSettings reads it. Such a line may run over several lines of
+/// text: a backslash carries it over a line break, and so do double quotes around one.
+/// A ";" outside quotes ends it, and the rest of its line of text is a comment.
 struct Line {
     enum class Kind { Other, Section, Entry } kind = Kind::Other;
-    bool general = false;   ///< a section header of the general section
-    std::string key;        ///< an entry's key, unescaped
-    std::string_view value; ///< an entry's value as written
+    bool general = false;       ///< a section header of the general section
+    std::string key;            ///< an entry's key, unescaped
+    std::string_view value;     ///< an entry's value as written
+    std::size_t begin = 0;      ///< where its first line of text begins, indentation included
+    std::size_t end = 0;        ///< where its last line of text ends, before the line break
+    std::size_t next = 0;       ///< after its line break ("\r\n" as one)
+    std::string_view lineBreak; ///< that line break; empty at the end of the text
+    bool open = false;          ///< ends the text inside quotes or after a lone backslash, so
+                                ///< that a line added after it would become part of it
 };
 
-Line lineRead(std::string_view raw)
+bool isLineBreak(char ch)
+{
+    return ch == '\n' || ch == '\r';
+}
+
+/// Reads the line that starts at `content` (after its indentation) in `text`.
+Line lineRead(std::string_view text, std::size_t begin, std::size_t content)
 {
     Line line;
-    const std::string_view text = trimmed(raw);
-    if (text.empty() || text.front() == ';' || text.front() == '#')
+    line.begin = begin;
+    bool quoted = false;
+    std::optional<std::size_t> equals;
+    std::size_t i = content;
+    // A comment line is never carried over: it ends with its line of text.
+    if (text[content] != ';') {
+        while (i < text.size()) {
+            const char ch = text[i];
+            if (ch == '\\') {
+                if (i + 1 == text.size()) {
+                    line.open = true;
+                    ++i;
+                    break;
+                }
+                i += 2;
+                // "\r\n" and "\n\r" after a backslash are one line break.
+                if (isLineBreak(text[i - 1]) && i < text.size() && isLineBreak(text[i]) &&
+                    text[i] != text[i - 1])
+                    ++i;
+                continue;
+            }
+            if (ch == '"')
+                quoted = !quoted;
+            else if (!quoted && ch == '=' && !equals)
+                equals = i;
+            else if (!quoted && (isLineBreak(ch) || ch == ';'))
+                break;
+            ++i;
+        }
+        line.open = line.open || (quoted && i == text.size());
+    }
+    const std::size_t contentEnd = i;
+    line.end = contentEnd;
+    while (line.end < text.size() && !isLineBreak(text[line.end]))
+        ++line.end; // the comment after a ";"
+    line.next = line.end;
+    if (line.next < text.size()) {
+        const bool crlf =
+            text[line.next] == '\r' && line.next + 1 < text.size() && text[line.next + 1] == '\n';
+        line.next += crlf ? 2 : 1;
+    }
+    line.lineBreak = text.substr(line.end, line.next - line.end);
+
+    const std::string_view body = text.substr(content, contentEnd - content);
+    if (body.empty())
         return line;
-    if (text.front() == '[') {
+    if (body.front() == '[') {
         line.kind = Line::Kind::Section;
-        std::string_view name = text.substr(1);
+        std::string_view name = body.substr(1);
         name = name.substr(0, name.find(']'));
         // QSettings' name for the keys outside any group, in any letter case.
         line.general =
@@ -232,27 +300,38 @@ Line lineRead(std::string_view raw)
             });
         return line;
     }
-    const auto eq = text.find('=');
-    if (eq == std::string_view::npos)
+    if (!equals)
         return line;
     line.kind = Line::Kind::Entry;
-    line.key = keyUnescaped(trimmed(text.substr(0, eq)));
-    line.value = text.substr(eq + 1);
+    line.key = keyUnescaped(trimmed(text.substr(content, *equals - content)));
+    line.value = text.substr(*equals + 1, contentEnd - *equals - 1);
     return line;
 }
 
-std::vector<std::string_view> linesOf(std::string_view text)
+/// Where the file's text starts: after a byte-order mark.
+std::size_t textStart(std::string_view text)
 {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const auto lf = text.find('\n', start);
-        if (lf == std::string_view::npos) {
-            lines.push_back(text.substr(start));
-            break;
+    return text.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+}
+
+/// The lines of a user-defaults file, as QSettings reads them.
+std::vector<Line> linesRead(std::string_view text)
+{
+    std::vector<Line> lines;
+    std::size_t pos = textStart(text);
+    while (pos < text.size()) {
+        // Blanks, tabs and empty lines before a line are skipped.
+        std::size_t begin = pos;
+        std::size_t content = pos;
+        while (content < text.size() && (isBlank(text[content]) || isLineBreak(text[content]))) {
+            if (isLineBreak(text[content]))
+                begin = content + 1;
+            ++content;
         }
-        lines.push_back(text.substr(start, lf - start));
-        start = lf + 1;
+        if (content == text.size())
+            break;
+        lines.push_back(lineRead(text, begin, content));
+        pos = lines.back().next;
     }
     return lines;
 }
@@ -279,8 +358,7 @@ std::optional<std::string> userDefaultsTextValue(std::string_view text, std::str
 {
     std::optional<std::string> found;
     bool general = true; // the lines before any section header are in it too
-    for (const std::string_view raw : linesOf(text)) {
-        const Line line = lineRead(raw);
+    for (const Line& line : linesRead(text)) {
         if (line.kind == Line::Kind::Section)
             general = line.general;
         else if (line.kind == Line::Kind::Entry && general && line.key == key)
@@ -292,56 +370,63 @@ std::optional<std::string> userDefaultsTextValue(std::string_view text, std::str
 std::string userDefaultsTextWith(std::string_view text, std::string_view key,
                                  const std::optional<std::string>& value)
 {
-    std::vector<std::string> lines;
-    for (const std::string_view raw : linesOf(text))
-        lines.emplace_back(raw);
-    if (text.empty())
-        lines.clear();
-    else if (!text.ends_with('\n'))
-        lines.emplace_back(); // the new text ends its last line
-
-    // Where the key stands now, and where the general section's last entry is.
-    std::vector<std::size_t> entries;
-    std::optional<std::size_t> generalEnd;
+    // Where the key stands now, and the general section's last line.
+    const std::vector<Line> lines = linesRead(text);
+    std::vector<const Line*> entries;
+    const Line* generalLast = nullptr;
     bool general = true;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Line line = lineRead(lines[i]);
+    for (const Line& line : lines) {
         if (line.kind == Line::Kind::Section) {
             general = line.general;
             if (general)
-                generalEnd = i + 1;
+                generalLast = &line;
         } else if (line.kind == Line::Kind::Entry && general) {
-            generalEnd = i + 1;
+            generalLast = &line;
             if (line.key == key)
-                entries.push_back(i);
+                entries.push_back(&line);
         }
     }
 
+    // The changes, each a span of `text` and what takes its place, in the order of the text.
+    struct Change {
+        std::size_t from;
+        std::size_t to;
+        std::string with;
+    };
+    std::vector<Change> changes;
     std::optional<std::string> entry;
     if (value)
         entry = std::string(key) + "=" + valueEscaped(*value);
     if (!entries.empty()) {
         // The last line of the key holds the value; earlier ones would only shadow it.
-        const std::size_t last = entries.back();
-        if (entry)
-            lines[last] = *entry + (lines[last].ends_with('\r') ? "\r" : "");
-        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-            if (!entry || *it != last)
-                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*it));
-    } else if (entry && generalEnd) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*generalEnd), *entry);
+        for (const Line* line : entries) {
+            if (line == entries.back() && entry)
+                changes.push_back({line->begin, line->end, *entry + (line->lineBreak.empty() ? "\n" : "")});
+            else
+                changes.push_back({line->begin, line->next, {}});
+        }
+    } else if (entry && generalLast && !generalLast->open) {
+        const std::string lineBreak =
+            generalLast->lineBreak.empty() ? "\n" : std::string(generalLast->lineBreak);
+        changes.push_back({generalLast->next, generalLast->next,
+                           (generalLast->lineBreak.empty() ? "\n" : "") + *entry + lineBreak});
     } else if (entry) {
-        // QSettings writes the general section first; a blank line parts it from the rest,
-        // or the empty last line ends the new file.
-        const std::vector<std::string> head = {"[General]", *entry, ""};
-        lines.insert(lines.begin(), head.begin(), head.end());
+        // QSettings writes the general section first; a blank line parts it from the rest.
+        const std::size_t start = textStart(text);
+        changes.push_back({start, start, "[General]\n" + *entry + (start == text.size() ? "\n" : "\n\n")});
     }
+    if (changes.empty())
+        return std::string(text);
 
+    // QSettings writes no byte-order mark, and one before a section header makes it
+    // report the file malformed; the text after it reads the same without it.
     std::string out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0)
-            out += '\n';
-        out += lines[i];
+    std::size_t pos = textStart(text);
+    for (const Change& change : changes) {
+        out.append(text.substr(pos, change.from - pos));
+        out += change.with;
+        pos = change.to;
     }
+    out.append(text.substr(pos));
     return out;
 }

@@ -149,6 +149,8 @@ TEST(PeekStyleChoice, IsKeptInTheUserDefaultsFileThroughItsLink)
     ASSERT_TRUE(peekStyleChoose("Conveyor"));
     EXPECT_EQ(tree.read(".config/tolvane/tolvane.conf"), "[General]\ntolvane.peekStyle=Conveyor\n");
     EXPECT_EQ(peekStyleChosen(), "Conveyor");
+    // The lock QSettings also takes, gone with the change: a QSettings writer finds none.
+    EXPECT_EQ(tree.read(".config/tolvane/tolvane.conf.lock"), "<missing>");
 
     // A file kept elsewhere through a link: the link stays, the file it names changes.
     const std::string conf = tree.path(".config/tolvane/tolvane.conf");

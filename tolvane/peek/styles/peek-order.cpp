@@ -90,9 +90,12 @@ namespace {
 /// is left as it is.
 FileResult peekStyleStore(const std::optional<std::string>& title)
 {
-    return configEditFile(userDefaultsPath(), [&title](const std::optional<std::string>& text) {
-        return userDefaultsTextWith(text.value_or(std::string()), kPeekStyleKey, title);
-    });
+    return configEditFile(
+        userDefaultsPath(),
+        [&title](const std::optional<std::string>& text) {
+            return userDefaultsTextWith(text.value_or(std::string()), kPeekStyleKey, title);
+        },
+        true, kUserDefaultsLock);
 }
 
 } // namespace
