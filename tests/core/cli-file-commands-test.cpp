@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <regex>
 #include <sys/stat.h>
+#include <unistd.h>
 
 TEST(CLIInfo, PrintsTheLabelledLines)
 {
@@ -23,8 +24,6 @@ TEST(CLIInfo, PrintsTheLabelledLines)
                               "  Modified: [^\n]+\n");
     EXPECT_TRUE(std::regex_match(out, expected)) << out;
 
-    EXPECT_EQ(runTolvane({"info", "no/such"}), "  Name:     such\n  Path:     no/such\n  Kind:     unknown\n"
-                                               "  Size:     0 B\n  Perms:    0\n");
     EXPECT_EQ(runTolvane({"info"}), "Usage: tolvane info <path>\n");
     // A relative path is read against the current folder; a folder has size 0.
     const std::string folder = runTolvane({"info", "."}, nullptr, tree.root());
@@ -43,7 +42,7 @@ TEST(CLITrash, ReportsWhereTheItemWent)
 
     EXPECT_EQ(runTolvane({"trash", "old.log"}, &status, tree.root()),
               "Error: The file \xE2\x80\x9Cold.log\xE2\x80\x9D doesn\xE2\x80\x99t exist.\n");
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 1);
     // No tilde expansion: "~/x" is a folder named "~" under the current folder.
     tree.write("x", "home");
     EXPECT_TRUE(runTolvane({"trash", "~/x"}, nullptr, tree.root()).starts_with("Error: "));
@@ -82,4 +81,77 @@ TEST(CLIList, NothingToList)
     tree.write("file.txt", "x");
     for (const std::string arg : {"empty", "file.txt", "missing", "~"})
         EXPECT_EQ(runTolvane({"list", arg}, nullptr, tree.root()), "Empty or not a directory: " + arg + "\n");
+}
+
+TEST(CLIExitStatus, FailuresExitOneWithTheirUsualLines)
+{
+    TestTree tree;
+    tree.mkdir("empty");
+    tree.write("file.txt", "x");
+    tree.write("box/notes.txt", "n");
+    tree.write("box/locked/notes-deep.txt", "d");
+    tree.mkdir("locked");
+    tree.symlink("loop", "loop"); // opens with ELOOP, also for root
+    ASSERT_EQ(::chmod(tree.path("locked").c_str(), 0), 0);
+    ASSERT_EQ(::chmod(tree.path("box/locked").c_str(), 0), 0);
+    const bool root = ::geteuid() == 0; // root reads folders of mode 000
+    const std::string q = "\xE2\x80\x9C";
+    const std::string qe = "\xE2\x80\x9D";
+    const std::string box = tree.path("box");
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::string out;
+        bool needsNonRoot = false;
+    };
+    const Case cases[] = {
+        {{"trash", "missing"}, 1, "Error: The file " + q + "missing" + qe + " doesn\xE2\x80\x99t exist.\n"},
+        {{"trash", "file.txt/x"},
+         1,
+         "Error: " + q + "x" + qe + " couldn\xE2\x80\x99t be moved to the Trash: Not a directory.\n"},
+        {{"trash"}, 0, "Usage: tolvane trash <path>\n"},
+        {{"info", "no/such"}, 1, "Error: The file " + q + "such" + qe + " doesn\xE2\x80\x99t exist.\n"},
+        {{"info", "file.txt/x"},
+         1,
+         "Error: " + q + "x" + qe + " couldn\xE2\x80\x99t be read: Not a directory.\n"},
+        {{"info", "loop/x"},
+         1,
+         "Error: " + q + "x" + qe + " couldn\xE2\x80\x99t be read: Too many levels of symbolic links.\n"},
+        {{"info", "loop"}, 0, ""}, // the link itself is described
+        {{"info", "empty"}, 0, ""},
+        {{"info"}, 0, "Usage: tolvane info <path>\n"},
+        {{"list", "empty"}, 0, "Empty or not a directory: empty\n"},
+        {{"list", "missing"}, 1, "Empty or not a directory: missing\n"},
+        {{"list", "file.txt"}, 1, "Empty or not a directory: file.txt\n"},
+        {{"list", "file.txt/x"}, 1, "Empty or not a directory: file.txt/x\n"},
+        {{"list", "loop"}, 1, "Empty or not a directory: loop\n"},
+        {{"list", "locked"}, 1, "Empty or not a directory: locked\n", true},
+        {{"search", "empty", "q"}, 0, "No matches for 'q' in empty\n"},
+        {{"search", "box", "nothing"}, 0, "No matches for 'nothing' in box\n"},
+        {{"search", "missing", "q"}, 1, "No matches for 'q' in missing\n"},
+        {{"search", "file.txt", "q"}, 1, "No matches for 'q' in file.txt\n"},
+        {{"search", "file.txt/x", "q"}, 1, "No matches for 'q' in file.txt/x\n"},
+        {{"search", "loop", "q"}, 1, "No matches for 'q' in loop\n"},
+        {{"search", "locked", "q"}, 1, "No matches for 'q' in locked\n", true},
+        // A missing folder whose own name matches still lists itself, and still fails.
+        {{"search", "missing-notes", "notes"}, 1, "dir   0 B         missing-notes\n\n1 match(es)\n"},
+        // A folder below that cannot be read is passed over: what was found is the answer.
+        {{"search", box, "notes"}, 0, "file  1 B         " + box + "/notes.txt\n\n1 match(es)\n", true},
+        {{"search", "only-one"}, 0, "Usage: tolvane search <path> <query>\n"},
+        {{"infos", "on"}, 1, "Usage: tolvane infos [on|off <key>]\n"},
+        {{"card", "no-such-card"}, 0, "unknown card: no-such-card\n"},
+        {{"--help"}, 0, ""},
+    };
+    for (const Case& c : cases) {
+        if (c.needsNonRoot && root)
+            continue;
+        int status = -1;
+        const std::string out = runTolvane(c.args, &status, tree.root());
+        const std::string shown = c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : "");
+        EXPECT_EQ(status, c.status) << shown;
+        if (!c.out.empty()) {
+            EXPECT_EQ(out, c.out) << shown;
+        }
+    }
+    ::chmod(tree.path("box/locked").c_str(), 0755);
 }

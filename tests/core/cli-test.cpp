@@ -1,11 +1,14 @@
+#include "tolvane/core/cli-print.h"
 #include "tolvane/core/cli-router.h"
 #include "tolvane/core/fmt.h"
 #include "tolvane/core/launch.h"
 #include "tolvane/core/scanner.h"
+#include "tolvane/platform/sys-calls.h"
 #include "tolvane/platform/text.h"
 
 #include "tests/support/test-tree.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 using Args = std::vector<std::string>;
@@ -114,4 +117,57 @@ TEST(Search, StreamsTheSameBytesAsAWalkOverTheDeepRead)
         EXPECT_GT(matches.size(), 0u) << query;
         EXPECT_EQ(runTolvane({"search", tree.path("T"), query}), expected) << query;
     }
+}
+
+namespace {
+
+std::string s_denied;
+
+DIR* denyOne(const char* path)
+{
+    if (s_denied == path) {
+        errno = EACCES;
+        return nullptr;
+    }
+    return ::opendir(path);
+}
+
+} // namespace
+
+TEST(Search, OnlyAnUnreadableSearchedFolderFails)
+{
+    // Run in this process, so that a folder can be made unreadable also for root.
+    TestTree tree;
+    tree.write("top/a-notes.txt", "a");
+    tree.write("top/sub/deep-notes.txt", "d");
+    const std::string top = tree.path("top");
+    struct Case {
+        Args args;
+        std::string denied;
+        int status;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"search", top, "notes"},
+         tree.path("top/sub"),
+         0,
+         "file  1 B         " + top + "/a-notes.txt\n\n1 match(es)\n"},
+        {{"search", top, "notes"}, top, 1, "No matches for 'notes' in " + top + "\n"},
+        {{"list", top}, top, 1, "Empty or not a directory: " + top + "\n"},
+    };
+    SysCalls calls = sysCalls();
+    calls.opendir = denyOne;
+    for (const Case& c : cases) {
+        s_denied = c.denied;
+        CLIRouter::setExitStatus(0);
+        testing::internal::CaptureStdout();
+        {
+            SysCallsOverride deny(calls);
+            EXPECT_TRUE(CLIRouter::run(c.args));
+        }
+        cliFlush();
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out) << c.denied;
+        EXPECT_EQ(CLIRouter::exitStatus(), c.status) << c.denied;
+    }
+    CLIRouter::setExitStatus(0);
 }

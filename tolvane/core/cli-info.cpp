@@ -1,6 +1,7 @@
 #include "tolvane/core/cli-info.h"
 
 #include "tolvane/core/cli-print.h"
+#include "tolvane/core/cli-router.h"
 #include "tolvane/core/file-info.h"
 #include "tolvane/core/fmt.h"
 
@@ -13,6 +14,11 @@ void run(const std::vector<std::string>& args)
         return;
     }
     const FileInfo info = FileInfo::gather(args.front());
+    if (!info.error.empty()) {
+        cliLine("Error: " + cliShow(info.error));
+        CLIRouter::setExitStatus(1);
+        return;
+    }
     cliLine("  Name:     " + cliShow(info.name));
     cliLine("  Path:     " + cliShow(info.path));
     cliLine("  Kind:     " + info.kind);

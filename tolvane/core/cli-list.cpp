@@ -1,6 +1,7 @@
 #include "tolvane/core/cli-list.h"
 
 #include "tolvane/core/cli-print.h"
+#include "tolvane/core/cli-router.h"
 #include "tolvane/core/folder-sizes.h"
 #include "tolvane/core/info-module.h"
 #include "tolvane/core/scanner.h"
@@ -17,6 +18,10 @@ void run(const std::vector<std::string>& args)
     FolderSizes::setSynchronous();
     if (root->children.empty()) {
         cliLine("Empty or not a directory: " + cliShow(folder));
+        // Only a folder that was read is an answer; anything that could not be opened
+        // (missing, a file, no permission) is a failure for the caller.
+        if (!root->childrenLoaded)
+            CLIRouter::setExitStatus(1);
         return;
     }
     // Every info text first: with folder sizes on, each is a complete walk. The walks are

@@ -1,6 +1,7 @@
 #include "tolvane/core/cli-search.h"
 
 #include "tolvane/core/cli-print.h"
+#include "tolvane/core/cli-router.h"
 #include "tolvane/core/fmt.h"
 #include "tolvane/core/scanner.h"
 #include "tolvane/core/settings.h"
@@ -56,6 +57,7 @@ struct Folder {
     std::mutex mutex;
     std::condition_variable finished;
     bool done = false;
+    bool readable = false;      // whether the folder could be opened; valid once `done`
     std::vector<Entry> entries; // in display order; valid once `done`
 };
 
@@ -187,6 +189,7 @@ private:
         {
             std::lock_guard lock(folder.mutex);
             folder.entries = std::move(entries);
+            folder.readable = listing.readable;
             folder.done = true;
         }
         folder.finished.notify_all();
@@ -273,6 +276,10 @@ void run(const std::vector<std::string>& args)
     top.path = folder;
     top.remaining = kSearchDepth;
     count += search.print(top);
+    // Only the searched folder itself decides the status: a folder below it that cannot
+    // be read is passed over, as the matches found elsewhere are still the answer.
+    if (!top.readable)
+        CLIRouter::setExitStatus(1);
 
     if (count == 0) {
         cliLine("No matches for '" + cliShow(query) + "' in " + cliShow(args[0]));

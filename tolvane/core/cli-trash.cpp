@@ -1,6 +1,7 @@
 #include "tolvane/core/cli-trash.h"
 
 #include "tolvane/core/cli-print.h"
+#include "tolvane/core/cli-router.h"
 #include "tolvane/platform/trash-op.h"
 
 namespace CLITrash {
@@ -14,6 +15,7 @@ void run(const std::vector<std::string>& args)
     const TrashOp::Outcome outcome = TrashOp::trash(args.front());
     if (!outcome.result) {
         cliLine("Error: " + cliShow(outcome.error));
+        CLIRouter::setExitStatus(1);
         return;
     }
     cliLine("Trashed: " + cliShow(outcome.result->path));

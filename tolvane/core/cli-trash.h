@@ -7,7 +7,7 @@
 namespace CLITrash {
 
 /// Trashes the first argument as typed and prints where it went, or "Error: " and the
-/// reason; the usage line without arguments.
+/// reason (the command then exits with status 1); the usage line without arguments.
 void run(const std::vector<std::string>& args);
 
 } // namespace CLITrash

@@ -15,8 +15,12 @@ struct FileInfo {
         created; ///< birth time in whole seconds since 1970, when the file system keeps it
     std::optional<std::int64_t> modified; ///< content modification in whole seconds since 1970
     std::string permissions;              ///< the permission bits in octal ("644", "4755"), "0" when unknown
+    /// Why the item's status could not be read (it does not exist, a folder on the way
+    /// cannot be searched, …); empty when it was read.
+    std::string error;
 
     /// The snapshot of `path` (relative paths against the current folder). Never fails:
-    /// a missing item gives its name, "unknown", 0, no dates and "0". Caller's thread.
+    /// an item whose status cannot be read gives its name, "unknown", 0, no dates and "0",
+    /// and the reason in `error`. Caller's thread.
     static FileInfo gather(const std::string& path);
 };
