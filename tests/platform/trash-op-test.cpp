@@ -175,3 +175,56 @@ TEST(TrashOp, VolumeWithoutUsableTrash)
     EXPECT_NE(outcome.error.find("no usable Trash"), std::string::npos) << outcome.error;
     EXPECT_TRUE(exists(file));
 }
+
+TEST(TrashOp, MountPointMakesNothingOutsideItsVolume)
+{
+    // The item is the top of its own volume: its parent folder is on another device.
+    TestTree tree;
+    const std::string volume = tree.mkdir("vol");
+    tree.write("vol/inside.txt", "i");
+    const std::string uid = std::to_string(::getuid());
+    {
+        SysCallsOverride fake(fakeVolumeCalls(volume));
+        const TrashOp::Outcome outcome = TrashOp::trash(volume);
+        EXPECT_FALSE(outcome.result);
+        EXPECT_NE(outcome.error.find("its volume has no usable Trash"), std::string::npos) << outcome.error;
+    }
+    EXPECT_EQ(tree.read("vol/inside.txt"), "i");
+    EXPECT_FALSE(exists(tree.path(".Trash-" + uid)));
+    EXPECT_FALSE(exists(tree.path("vol/.Trash-" + uid)));
+    EXPECT_FALSE(exists(homeTrash(tree, "")));
+}
+
+TEST(TrashOp, FoldersMadeForAFailedMoveAreRemoved)
+{
+    TestTree tree;
+    const std::string volume = tree.mkdir("vol");
+    const std::string file = tree.write("vol/keep.txt", "k");
+    const std::string own = "vol/.Trash-" + std::to_string(::getuid());
+    SysCalls calls = fakeVolumeCalls(volume);
+    calls.renameat2 = [](int, const char*, int, const char*, unsigned) {
+        errno = EXDEV;
+        return -1;
+    };
+    {
+        // The whole Trash was made for this move: it goes again.
+        SysCallsOverride fake(calls);
+        EXPECT_FALSE(TrashOp::trash(file).result);
+    }
+    EXPECT_FALSE(exists(tree.path(own)));
+
+    // A Trash folder that was there stays; only "files", made now, goes when "info"
+    // turns out to be no folder.
+    tree.mkdir(own);
+    tree.write(own + "/info", "not a folder");
+    {
+        SysCallsOverride fake(fakeVolumeCalls(volume));
+        const TrashOp::Outcome outcome = TrashOp::trash(file);
+        EXPECT_FALSE(outcome.result);
+        EXPECT_NE(outcome.error.find("no usable Trash"), std::string::npos) << outcome.error;
+    }
+    EXPECT_TRUE(exists(tree.path(own)));
+    EXPECT_FALSE(exists(tree.path(own + "/files")));
+    EXPECT_EQ(tree.read(own + "/info"), "not a folder");
+    EXPECT_EQ(tree.read("vol/keep.txt"), "k");
+}

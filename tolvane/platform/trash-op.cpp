@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -60,16 +61,47 @@ dev_t folderDevice(std::string path)
     return st.st_dev;
 }
 
-/// The folder at `path`, made with mode 0700 when missing. True when it is a folder; a
-/// folder of a volume's shared top level must moreover be our own and no symbolic link,
-/// so that nobody else can steer where items go.
-bool usableFolder(const std::string& path, bool onSharedTop)
+/// The Trash folders one move made, in the order they were made. Unless the move keeps
+/// them, they are removed again, last first, so that a Trash that turned out unusable or
+/// a move that failed leaves nothing behind. Only folders this move made are ever
+/// removed, and only while they are empty.
+class MadeFolders final {
+public:
+    MadeFolders() = default;
+    ~MadeFolders()
+    {
+        if (m_keep)
+            return;
+        for (auto it = m_paths.rbegin(); it != m_paths.rend(); ++it)
+            ::rmdir(it->c_str());
+    }
+    MadeFolders(const MadeFolders&) = delete;
+    MadeFolders& operator=(const MadeFolders&) = delete;
+
+    void add(std::string path) { m_paths.push_back(std::move(path)); }
+    void keep() { m_keep = true; }
+
+private:
+    std::vector<std::string> m_paths;
+    bool m_keep = false;
+};
+
+/// The folder at `path` on `device`, made with mode 0700 when missing. It is made only
+/// inside a folder of `device`, so that nothing is ever written on another volume. True
+/// when it is a folder on `device`; a folder of a volume's shared top level must moreover
+/// be our own and no symbolic link, so that nobody else can steer where items go.
+bool usableFolder(const std::string& path, bool onSharedTop, dev_t device, MadeFolders& made)
 {
-    ::mkdir(path.c_str(), 0700);
     struct stat st {};
+    const std::string up = pathDeletingLastComponent(path);
+    if (sysCalls().stat(up.empty() ? "." : up.c_str(), &st) != 0 || st.st_dev != device)
+        return false;
+    if (::mkdir(path.c_str(), 0700) == 0)
+        made.add(path);
     if (!onSharedTop)
-        return sysCalls().stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-    return sysCalls().lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+        return sysCalls().stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_dev == device;
+    return sysCalls().lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           st.st_dev == device;
 }
 
 std::string homeTrashRoot()
@@ -80,13 +112,17 @@ std::string homeTrashRoot()
     return base + "/Trash";
 }
 
-/// The top folder of the volume that holds the folder `folder` (already resolved): the
-/// last folder upwards that is still on `device`.
-std::string volumeTop(std::string folder, dev_t device)
+/// The top folder of the volume `device` that holds the folder `folder` (already
+/// resolved): the last folder upwards that is still on `device`. Nothing when `folder`
+/// itself is on another volume: the item is then the top of its own volume (a mount
+/// point), and no Trash of that volume lies outside the item to take it.
+std::optional<std::string> volumeTop(std::string folder, dev_t device)
 {
+    struct stat st {};
+    if (sysCalls().stat(folder.c_str(), &st) != 0 || st.st_dev != device)
+        return std::nullopt;
     while (folder != "/") {
         const std::string up = pathDeletingLastComponent(folder);
-        struct stat st {};
         if (sysCalls().stat(up.c_str(), &st) != 0 || st.st_dev != device)
             break;
         folder = up;
@@ -95,37 +131,36 @@ std::string volumeTop(std::string folder, dev_t device)
 }
 
 /// The Trash for an item on `device` inside the resolved folder `parent`, made when
-/// missing; nothing when that volume has no usable one.
-std::optional<TrashDir> trashFor(const std::string& parent, dev_t device)
+/// missing, with the folders made for it noted in `made`; nothing when that volume has no
+/// usable one. Every folder is checked to be on `device` before anything is made in it.
+std::optional<TrashDir> trashFor(const std::string& parent, dev_t device, MadeFolders& made)
 {
     std::optional<TrashDir> trash;
     const std::string home = homeTrashRoot();
     if (folderDevice(home) == device) {
         dirCreateAll(pathDeletingLastComponent(home));
-        if (usableFolder(home, false))
+        if (usableFolder(home, false, device, made))
             trash = TrashDir{home, {}};
-    } else {
-        const std::string top = volumeTop(parent, device);
-        const std::string prefix = top == "/" ? std::string() : top;
+    } else if (const std::optional<std::string> top = volumeTop(parent, device)) {
+        const std::string prefix = *top == "/" ? std::string() : *top;
         const std::string uid = std::to_string(::getuid());
         // An administrator's shared .Trash must be a real, sticky folder; otherwise it
         // is passed over for the user's own .Trash-$uid.
         struct stat shared {};
         const std::string sharedRoot = prefix + "/.Trash";
         if (sysCalls().lstat(sharedRoot.c_str(), &shared) == 0 && S_ISDIR(shared.st_mode) &&
-            (shared.st_mode & S_ISVTX) != 0 && usableFolder(sharedRoot + "/" + uid, true))
-            trash = TrashDir{sharedRoot + "/" + uid, top};
-        else if (usableFolder(prefix + "/.Trash-" + uid, true))
-            trash = TrashDir{prefix + "/.Trash-" + uid, top};
+            (shared.st_mode & S_ISVTX) != 0 && usableFolder(sharedRoot + "/" + uid, true, device, made))
+            trash = TrashDir{sharedRoot + "/" + uid, *top};
+        else if (usableFolder(prefix + "/.Trash-" + uid, true, device, made))
+            trash = TrashDir{prefix + "/.Trash-" + uid, *top};
     }
     if (!trash)
         return std::nullopt;
+    // The item is renamed, never copied: the Trash must be on the item's volume, which
+    // `usableFolder` checks for each of its folders.
     const bool onSharedTop = !trash->topdir.empty();
-    if (!usableFolder(trash->root + "/files", onSharedTop) ||
-        !usableFolder(trash->root + "/info", onSharedTop))
-        return std::nullopt;
-    // The item is renamed, never copied: the Trash must be on the item's volume.
-    if (folderDevice(trash->root + "/files") != device)
+    if (!usableFolder(trash->root + "/files", onSharedTop, device, made) ||
+        !usableFolder(trash->root + "/info", onSharedTop, device, made))
         return std::nullopt;
     return trash;
 }
@@ -238,7 +273,8 @@ Outcome trash(const std::string& path)
     parent = resolved;
     const std::string original = (parent == "/" ? std::string() : parent) + "/" + name;
 
-    const std::optional<TrashDir> trash = trashFor(parent, st.st_dev);
+    MadeFolders made;
+    const std::optional<TrashDir> trash = trashFor(parent, st.st_dev, made);
     if (!trash)
         return {std::nullopt, noTrash(name)};
     // A volume's own Trash records the place relative to the volume's top folder.
@@ -279,6 +315,7 @@ Outcome trash(const std::string& path)
                 continue;
             return {std::nullopt, failure(name, moveError)};
         }
+        made.keep();
         return {Result{path, target}, {}};
     }
     return {std::nullopt, failure(name, EEXIST)};
