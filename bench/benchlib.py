@@ -85,15 +85,41 @@ def stop_group(process, timeout=10):
         time.sleep(0.02)
 
 
+def failure(argv, status, errors=""):
+    """The words that end a bench whose run of `argv` failed: its exit status and the last
+    lines it wrote to standard error."""
+    what = f"exit status {status}" if status >= 0 else f"signal {-status}"
+    tail = "".join(f"\n  {line}" for line in errors.strip().splitlines()[-5:])
+    return f"bench failed: {' '.join(argv)} ended with {what}; no figure is given for it{tail}"
+
+
+def output(argv, env=None):
+    """The standard output of one run of `argv`; a run that fails ends the bench (see
+    failure), so that a failed run is never read as a result."""
+    done = subprocess.run(argv, capture_output=True, text=True, errors="replace", env=env)
+    if done.returncode != 0:
+        raise SystemExit(failure(argv, done.returncode, done.stderr))
+    return done.stdout
+
+
+def fields(argv, env=None):
+    """The "key=value" fields of the first line a bench program prints (see output)."""
+    line = output(argv, env).split("\n", 1)[0]
+    return {k: float(v) for k, v in (item.split("=") for item in line.split())}
+
+
 def run_once(argv, env=None):
-    """Wall seconds and peak RSS (KiB, from GNU time) of one run, output discarded."""
-    with tempfile.NamedTemporaryFile("r") as report:
+    """Wall seconds and peak RSS (KiB) of one run, output discarded; a run that fails ends
+    the bench. The peak is GNU time's %M: the ru_maxrss of its own child, the program itself
+    (it also holds the peak of time's forked image, about 1 MB, which exec replaced)."""
+    with tempfile.NamedTemporaryFile("r") as report, tempfile.TemporaryFile("w+", errors="replace") as errors:
         start = time.perf_counter()
         status = subprocess.run(["/usr/bin/time", "-q", "-f", "%M", "-o", report.name, *argv],
-                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env).returncode
+                                stdout=subprocess.DEVNULL, stderr=errors, env=env).returncode
         wall = time.perf_counter() - start
         if status != 0:
-            raise SystemExit(f"failed: {argv}")
+            errors.seek(0)
+            raise SystemExit(failure(argv, status, errors.read()))
         return wall, int(report.read().split()[-1])
 
 

@@ -32,7 +32,7 @@ subprocess.run(["cmake", "--build", os.path.join(benchlib.ROOT, "build"), "--tar
 
 
 def fields(argv, env=None):
-    out = subprocess.run(argv, check=True, capture_output=True, text=True, env=env).stdout.splitlines()
+    out = benchlib.output(argv, env).splitlines()
     values = {k: float(v) for k, v in (item.split("=") for item in out[0].split())}
     return values, out[1:]
 

@@ -24,8 +24,7 @@ subprocess.run(["cmake", "--build", os.path.join(benchlib.ROOT, "build"), "--tar
 flat = benchlib.fixture("flat-100k", "--entries", "100000", "--flat")
 results = []
 for _ in range(runs):
-    out = subprocess.run([BENCH, flat, "200"], check=True, capture_output=True, text=True).stdout
-    results.append({k: float(v) for k, v in (item.split("=") for item in out.split())})
+    results.append(benchlib.fields([BENCH, flat, "200"]))
 
 
 def field(name, pick=statistics.median):

@@ -19,11 +19,6 @@ import benchlib  # noqa: E402
 BENCH = os.path.join(benchlib.ROOT, "build", "tolvane-services-bench")
 
 
-def fields(argv):
-    out = subprocess.run(argv, check=True, capture_output=True, text=True).stdout
-    return {k: float(v) for k, v in (item.split("=") for item in out.split())}
-
-
 def du_seconds(path, runs=7):
     argv = ["du", "-s", "--apparent-size", "-B1", "-l", path]
     subprocess.run(argv, check=True, stdout=subprocess.DEVNULL)
@@ -39,7 +34,7 @@ subprocess.run(["cmake", "--build", os.path.join(benchlib.ROOT, "build"), "--tar
                 "tolvane-services-bench"], check=True, stdout=subprocess.DEVNULL)
 
 tree = benchlib.fixture("tree-200k")
-walk = fields([BENCH, "walk", tree, "7"])
+walk = benchlib.fields([BENCH, "walk", tree, "7"])
 du = du_seconds(tree)
 process, _ = benchlib.measure([BENCH, "walk", tree, "1"], runs=7)
 print(f"folderSizeWalk 200k: {walk['walk_seconds'] * 1000:.1f} ms in process "
@@ -47,17 +42,17 @@ print(f"folderSizeWalk 200k: {walk['walk_seconds'] * 1000:.1f} ms in process "
       f"ratio {walk['walk_seconds'] / du:.2f}x ({process / du:.2f}x as a process)")
 
 siblings = benchlib.fixture("tree-50x200k", "--top", "50")
-queue = fields([BENCH, "queue", siblings, "5"])
+queue = benchlib.fields([BENCH, "queue", siblings, "5"])
 print(f"FolderSizes.size of {int(queue['folders'])} siblings queued at once: "
       f"{queue['queued_seconds'] * 1000:.1f} ms, one after another {queue['one_by_one_seconds'] * 1000:.1f} ms, "
       f"ratio {queue['queued_seconds'] / queue['one_by_one_seconds']:.2f}")
 
-hang = fields([BENCH, "volumes-hang"])
+hang = benchlib.fields([BENCH, "volumes-hang"])
 print(f"VolumeList.mounted() with one hanging probe: {hang['mounted_seconds']:.3f} s "
       f"({int(hang['volumes'])} volumes listed; bound 3.2 s)")
 
 if "--no-million" not in sys.argv:
     million = benchlib.fixture("tree-1m", "--entries", "1000000")
-    big = fields([BENCH, "walk", million, "1"])
+    big = benchlib.fields([BENCH, "walk", million, "1"])
     print(f"folderSizeWalk peak RSS: {int(walk['peak_rss_kib'])} KiB for 200,000 entries, "
           f"{int(big['peak_rss_kib'])} KiB for 1,000,000 ({big['walk_seconds'] * 1000:.0f} ms)")

@@ -47,19 +47,14 @@ def folders_of_entries(name, folders, entries):
     return root
 
 
-def fields(argv, env=None):
-    out = subprocess.run(argv, check=True, capture_output=True, text=True, env=env).stdout
-    return {k: float(v) for k, v in (item.split("=") for item in out.split())}
-
-
 env = dict(os.environ, LC_ALL="C.UTF-8")
 tree = folders_of_entries("peek-1000x1000", 1000, 1000)
 folders = sorted(os.path.join(tree, f) for f in os.listdir(tree) if not f.startswith("."))
 ours, peer = [], []
-fields([BENCH, "items", tree, "1"], env)  # warm the caches
+benchlib.fields([BENCH, "items", tree, "1"], env)  # warm the caches
 subprocess.run(["ls", "-f", *folders], check=True, stdout=subprocess.DEVNULL)
 for _ in range(runs):
-    ours.append(fields([BENCH, "items", tree, "1"], env)["items_min_ms"])
+    ours.append(benchlib.fields([BENCH, "items", tree, "1"], env)["items_min_ms"])
     start = time.perf_counter()
     subprocess.run(["ls", "-f", *folders], check=True, stdout=subprocess.DEVNULL, env=env)
     peer.append((time.perf_counter() - start) * 1000)
@@ -90,14 +85,14 @@ def items_folder(name):
 items_folder = items_folder("peek-1000-items")
 offscreen = dict(env, QT_QPA_PLATFORM="offscreen", HOME=os.path.join(benchlib.OUT, "peek-home"))
 os.makedirs(offscreen["HOME"], exist_ok=True)
-r = fields([BENCH, "render", items_folder, str(runs)], offscreen)
+r = benchlib.fields([BENCH, "render", items_folder, str(runs)], offscreen)
 print(f"render of a folder of {int(r['items'])} items (a third files, the rest folders of 3): "
       f"min {r['render_min_ms']:.0f} ms, median {r['render_median_ms']:.0f} ms (goal <= 300 ms); "
       f"reading its items {r['read_ms']:.0f} ms")
 
 if os.environ.get("DISPLAY"):
     xenv = dict(env, QT_QPA_PLATFORM="xcb", HOME=offscreen["HOME"])
-    pours = [fields([BENCH, "pour", "120"], xenv) for _ in range(3)]
+    pours = [benchlib.fields([BENCH, "pour", "120"], xenv) for _ in range(3)]
     fps = sorted(p["fps"] for p in pours)
     print(f"120 tiles pouring in: {fps[0]:.0f} to {fps[-1]:.0f} frames per second, median "
           f"{statistics.median(fps):.0f} (goal >= 50)")

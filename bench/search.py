@@ -24,14 +24,16 @@ FD = "fdfind" if benchlib.shutil.which("fdfind") else "fd"
 
 
 def first_and_total(argv):
-    """Seconds to the first line of output and to the end of the run."""
+    """Seconds to the first line of output and to the end of the run; a run that fails ends
+    the bench."""
     start = time.perf_counter()
     process = subprocess.Popen(argv, stdout=subprocess.PIPE, env=env)
     process.stdout.readline()
     first = time.perf_counter() - start
     for _ in process.stdout:
         pass
-    process.wait()
+    if process.wait() != 0:
+        raise SystemExit(benchlib.failure(argv, process.returncode))
     return first, time.perf_counter() - start
 
 
@@ -66,7 +68,7 @@ result = benchlib.interleave({
     "none": ([benchlib.TOLVANE, "search", tree, "no-such-name-anywhere"], env),
     "find-broad": (["find", "-H", tree, "-iname", f"*{broad}*", "-printf", "%y %s %p\\n"], env),
 }, runs=2)
-matches = subprocess.run([benchlib.TOLVANE, "search", tree, broad], capture_output=True, env=env).stdout.count(b"\n") - 2
+matches = benchlib.output([benchlib.TOLVANE, "search", tree, broad], env).count("\n") - 2
 print(f"peak RSS: broad query '{broad}' ({matches} matches) {result['broad'][1]} KiB (goal <= 65536 KiB), "
       f"no match {result['none'][1]} KiB; find on the broad query {result['find-broad'][1]} KiB")
 

@@ -40,8 +40,7 @@ def bench(mode, folder, *extra):
     """The median of each field over the runs."""
     results = []
     for _ in range(runs):
-        out = subprocess.run([BENCH, mode, folder, *extra], check=True, capture_output=True, text=True).stdout
-        results.append({k: float(v) for k, v in (item.split("=") for item in out.split())})
+        results.append(benchlib.fields([BENCH, mode, folder, *extra]))
     return {k: statistics.median(r[k] for r in results) for k in results[0]}, results
 
 

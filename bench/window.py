@@ -30,8 +30,7 @@ offscreen = dict(os.environ, QT_QPA_PLATFORM="offscreen")
 
 
 def fields(argv):
-    out = subprocess.run(argv, check=True, capture_output=True, text=True, env=offscreen).stdout
-    return {k: float(v) for k, v in (item.split("=") for item in out.split())}
+    return benchlib.fields(argv, offscreen)
 
 
 subprocess.run(["cmake", "--build", os.path.join(benchlib.ROOT, "build"), "--target",
@@ -71,8 +70,10 @@ def mapped_seconds(argv, env):
         while time.perf_counter() - start < 30:
             if set(visible_windows()) - before:
                 return time.perf_counter() - start
+            if process.poll() is not None:
+                raise SystemExit(benchlib.failure(argv, process.returncode) + " (before its window was mapped)")
             time.sleep(0.005)
-        raise SystemExit(f"no window from {argv}")
+        raise SystemExit(f"bench failed: no window from {' '.join(argv)} within 30 s")
     finally:
         benchlib.stop_group(process)
         while set(visible_windows()) - before:
