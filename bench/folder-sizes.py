@@ -3,7 +3,8 @@
 `du -s --apparent-size -B1 -l` (the same single-threaded physical walk; du also adds the
 folders' own sizes), FolderSizes.size for 50 sibling folders queued at once against walking
 them one after another, VolumeList.mounted() with one volume that never answers, and the
-walk's peak memory for 200,000 and 1,000,000 entries.
+walk's peak memory for 200,000 and 1,000,000 entries (the walking process's own, and GNU time's
+figure beside it).
 
     python3 bench/folder-sizes.py [--no-million]
 """
@@ -36,7 +37,7 @@ subprocess.run(["cmake", "--build", os.path.join(benchlib.ROOT, "build"), "--tar
 tree = benchlib.fixture("tree-200k")
 walk = benchlib.fields([BENCH, "walk", tree, "7"])
 du = du_seconds(tree)
-process, _ = benchlib.measure([BENCH, "walk", tree, "1"], runs=7)
+process, process_rss = benchlib.measure([BENCH, "walk", tree, "1"], runs=7)
 print(f"folderSizeWalk 200k: {walk['walk_seconds'] * 1000:.1f} ms in process "
       f"({process * 1000:.1f} ms as a process), du {du * 1000:.1f} ms, "
       f"ratio {walk['walk_seconds'] / du:.2f}x ({process / du:.2f}x as a process)")
@@ -54,5 +55,8 @@ print(f"VolumeList.mounted() with one hanging probe: {hang['mounted_seconds']:.3
 if "--no-million" not in sys.argv:
     million = benchlib.fixture("tree-1m", "--entries", "1000000")
     big = benchlib.fields([BENCH, "walk", million, "1"])
+    _, big_rss = benchlib.run_once([BENCH, "walk", million, "1"])
+    # The walking process's own peak (its VmHWM), and GNU time's figure for the same walk.
     print(f"folderSizeWalk peak RSS: {int(walk['peak_rss_kib'])} KiB for 200,000 entries, "
-          f"{int(big['peak_rss_kib'])} KiB for 1,000,000 ({big['walk_seconds'] * 1000:.0f} ms)")
+          f"{int(big['peak_rss_kib'])} KiB for 1,000,000 ({big['walk_seconds'] * 1000:.0f} ms); "
+          f"GNU time: {process_rss} KiB and {big_rss} KiB")

@@ -5,6 +5,7 @@
 //   services-bench volumes-hang           VolumeList::mounted() with one probe that never answers
 // Each prints one line of "key=value" fields for bench/folder-sizes.py.
 
+#include "bench/peak-rss.h"
 #include "tolvane/core/folder-sizes.h"
 #include "tolvane/core/volume-list.h"
 #include "tolvane/platform/dispatch.h"
@@ -16,7 +17,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <string>
-#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -33,13 +33,6 @@ double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-long peakRssKiB()
-{
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 std::vector<std::string> subfolders(const std::string& dir)
@@ -69,7 +62,7 @@ int walk(const std::string& dir, int runs)
         times.push_back(seconds(Clock::now() - start));
     }
     std::printf("walk_seconds=%.6f total=%lld peak_rss_kib=%ld\n", median(times),
-                static_cast<long long>(total), peakRssKiB());
+                static_cast<long long>(total), benchPeakRssKiB());
     return 0;
 }
 

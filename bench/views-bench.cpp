@@ -22,6 +22,7 @@
 //                                           under the icon view, scrolled through slowly
 
 #include "bench/bench-home.h"
+#include "bench/peak-rss.h"
 #include "bench/stall-meter.h"
 #include "tolvane/core/computer-root.h"
 #include "tolvane/core/folder-sizes.h"
@@ -53,7 +54,6 @@
 #include <fstream>
 #include <malloc.h>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -135,9 +135,7 @@ TolvaneOutlineView* navigate(TolvaneWindow& window, const std::string& folder)
 int benchNavigate(const std::string& home, const std::string& folder)
 {
     TolvaneWindowPtr window = openWindow(home);
-    struct rusage start {};
-    ::getrusage(RUSAGE_SELF, &start);
-    const double startRssKib = static_cast<double>(start.ru_maxrss);
+    const double startRssKib = static_cast<double>(benchPeakRssKiB());
     StallMeter meter;
     const double before = heapBytes();
     meter.start();
@@ -147,9 +145,7 @@ int benchNavigate(const std::string& home, const std::string& folder)
     const double shownMs = benchSince(clock);
     const double landStall = meter.stopMilliseconds();
     const double after = heapBytes();
-    struct rusage usage {};
-    ::getrusage(RUSAGE_SELF, &usage);
-    const double peakRssKib = static_cast<double>(usage.ru_maxrss);
+    const double peakRssKib = static_cast<double>(benchPeakRssKiB());
     const int rows = outline->source()->rowCount();
     // The nodes alone: the same folder read once more.
     double nodeBytes = heapBytes();
