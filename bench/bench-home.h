@@ -7,10 +7,17 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
+#include <source_location>
 #include <stdlib.h>
 #include <string>
+#include <system_error>
+
+/// The private home of this run, removed when a wait fails.
+inline std::string s_benchHome;
 
 /// Points HOME and XDG_CACHE_HOME into a new temporary folder, unsets the variables that
 /// name the configuration files, and (unless `offscreen` is false, for runs that count
@@ -27,6 +34,7 @@ inline std::string benchPrivateHome(bool offscreen = true)
         ::unsetenv(name);
     if (offscreen && std::getenv("QT_QPA_PLATFORM") == nullptr)
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    s_benchHome = home;
     return home;
 }
 
@@ -36,11 +44,35 @@ inline double benchSince(const QElapsedTimer& clock)
     return static_cast<double>(clock.nsecsElapsed()) / 1e6;
 }
 
-/// Runs the event loop until `done` answers true or `timeoutMs` has passed.
-inline void benchRunUntil(const std::function<bool()>& done, int timeoutMs = 120000)
+/// Runs the event loop until `done` answers true or `timeoutMs` has passed; whether `done`
+/// answered true. For a wait whose end may rightly never come.
+[[nodiscard]] inline bool benchWaitUntil(const std::function<bool()>& done, int timeoutMs)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < timeoutMs)
+    while (!done()) {
+        if (clock.elapsed() >= timeoutMs)
+            return false;
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    return true;
+}
+
+/// Runs the event loop until `done` answers true. When `timeoutMs` passes first, the run has
+/// failed: says so on standard error, with the place of the wait, removes the private home
+/// and ends the process with status 3, printing no figure (what it printed so far but has
+/// not flushed is dropped).
+inline void benchRunUntil(const std::function<bool()>& done, int timeoutMs = 120000,
+                          const std::source_location where = std::source_location::current())
+{
+    if (benchWaitUntil(done, timeoutMs))
+        return;
+    std::fprintf(stderr, "bench failed: %s:%u: what it waited for did not happen within %.1f s\n",
+                 std::filesystem::path(where.file_name()).filename().c_str(), where.line(),
+                 timeoutMs / 1000.0);
+    if (!s_benchHome.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(s_benchHome, ignored);
+    }
+    std::_Exit(3);
 }

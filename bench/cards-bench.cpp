@@ -31,14 +31,16 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <source_location>
 #include <string>
 #include <vector>
 
 namespace {
 
-void runUntil(const std::function<bool()>& done, int timeoutMs = 600000)
+void runUntil(const std::function<bool()>& done, int timeoutMs = 600000,
+              const std::source_location where = std::source_location::current())
 {
-    benchRunUntil(done, timeoutMs);
+    benchRunUntil(done, timeoutMs, where);
 }
 
 /// Paints `tile` as the icon view does, into an image of the tile's size; milliseconds.
@@ -89,10 +91,12 @@ int benchBreakdown(const std::string& folder)
         return true;
     };
     runUntil(allKnown);
-    // The post that announces the last sizes.
+    const double knownMs = benchSince(clock);
+    // The post that announces the last sizes; it may have come already, in the turn of the
+    // event loop that stored the last of them.
     const std::uint64_t generation = InfoChanged::generation();
-    runUntil([&] { return InfoChanged::generation() > generation; }, 2000);
-    const double allKnownMs = benchSince(clock);
+    const bool posted = benchWaitUntil([&] { return InfoChanged::generation() > generation; }, 2000);
+    const double allKnownMs = posted ? benchSince(clock) : knownMs;
 
     // The largest child at the end, and the first repaint that showed its size.
     const std::vector<DriveRow> final = *driveBreakdownRows(folder, 1);

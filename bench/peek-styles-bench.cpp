@@ -38,6 +38,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -51,9 +52,10 @@ void runFor(int ms)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
 }
 
-void runUntil(const std::function<bool()>& done, int timeoutMs = 30000)
+void runUntil(const std::function<bool()>& done, int timeoutMs = 30000,
+              const std::source_location where = std::source_location::current())
 {
-    benchRunUntil(done, timeoutMs);
+    benchRunUntil(done, timeoutMs, where);
 }
 
 /// The times (ms on `clock`) of the window's repaints that painted anything inside
@@ -185,7 +187,7 @@ int benchStyle(const std::string& title, const std::string& root)
     press(big);
     const double built = benchSince(clock);
     runUntil([&] { return !watch.frames.empty(); });
-    const double shown = watch.frames.empty() ? -1 : watch.frames.front();
+    const double shown = watch.frames.front();
     runFor(700);
     // The frame rate while the new level moves: the frames after the first one over the
     // time they took. Near its end the fast-out curve moves less than a pixel a frame, and
@@ -227,7 +229,7 @@ int benchLevel(const std::string& title, const std::string& root)
     FrameWatch watch(title == "Popover Chain" ? host.view->window() : host.view, clock);
     press(big);
     runUntil([&] { return !watch.frames.empty(); });
-    const double shown = watch.frames.empty() ? -1 : watch.frames.front();
+    const double shown = watch.frames.front();
     runFor(1500);
     // What moves: the fly-away (0.3 s) and the pour (up to 0.288 s of delays, then 0.42 s);
     // a pour alone; the panel growing for 0.42 s; the popover fading in for 0.2 s.

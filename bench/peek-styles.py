@@ -57,13 +57,12 @@ def fixture():
 
 
 def once(*args):
-    """The figures of one run, or None when it failed: the bench ended with an error, or it
-    saw no frame after the click (it reports shown_ms=-1 then)."""
+    """The figures of one run, or None when it failed: the bench ended with an error (a
+    wait for a frame or a row that never came ends it with one)."""
     done = subprocess.run([BENCH, *args], capture_output=True, text=True)
     if done.returncode != 0:
         return None
-    got = {k: float(v) for k, v in (item.split("=") for item in done.stdout.split())}
-    return got if got.get("shown_ms", 0) >= 0 else None
+    return {k: float(v) for k, v in (item.split("=") for item in done.stdout.split())}
 
 
 def succeeded(label, results):

@@ -89,8 +89,11 @@ int queue(const std::string& dir, int runs)
             },
             std::chrono::minutes(5));
         queued.push_back(seconds(Clock::now() - start));
-        if (!done)
+        if (!done) {
+            std::fprintf(stderr, "bench failed: the sizes of %zu folders did not all come within 5 minutes\n",
+                         folders.size());
             return 1;
+        }
     }
     std::printf("folders=%zu one_by_one_seconds=%.6f queued_seconds=%.6f\n", folders.size(), median(oneByOne),
                 median(queued));

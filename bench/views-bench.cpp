@@ -562,6 +562,11 @@ int benchIconSizes(const std::string& folder)
         if (known == folders.size())
             break;
     }
+    if (known != folders.size()) {
+        std::fprintf(stderr, "bench failed: the sizes of %zu of %zu folders were known after 120 s\n", known,
+                     folders.size());
+        return 3;
+    }
     const double allMs = benchSince(clock);
     std::printf("folders=%zu known=%zu all_known_ms=%.0f sizes_stall_ms=%.1f\n", folders.size(), known, allMs,
                 meter.stopMilliseconds());

@@ -34,8 +34,7 @@ namespace {
 /// Runs the event loop until the pane shows `path` with no scan pending.
 double landMilliseconds(const TolvaneWindow& window, const std::string& path, const QElapsedTimer& since)
 {
-    while (window.scanPendingGen() || window.rootNode()->path != path)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    benchRunUntil([&] { return !window.scanPendingGen() && window.rootNode()->path == path; });
     return benchSince(since);
 }
 
