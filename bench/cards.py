@@ -86,12 +86,18 @@ if "--no-root-drive" not in sys.argv:
     # A first run finds the largest child and warms the file system's caches for both.
     _, rest = fields([BENCH, "breakdown", "/"])
     largest = rest[0] if rest else ""
+    if not largest:
+        raise SystemExit('bench failed: the breakdown of "/" named no largest child')
     start = time.perf_counter()
-    subprocess.run(["du", "-s", "--apparent-size", "-B1", "-l", largest], stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL)
+    du = subprocess.run(["du", "-s", "--apparent-size", "-B1", "-l", largest], stdout=subprocess.DEVNULL,
+                        stderr=subprocess.DEVNULL).returncode
     du_ms = (time.perf_counter() - start) * 1000
+    # du ends with 1 when some entries could not be read (or vanished meanwhile) but still
+    # walks the rest; anything else is a failed run.
+    if du not in (0, 1):
+        raise SystemExit(benchlib.failure(["du", "-s", "--apparent-size", "-B1", "-l", largest], du))
     values, _ = fields([BENCH, "breakdown", "/"])
     print(f'breakdown of "/": legend after {values["first_rows_ms"]:.0f} ms, its largest child {largest} '
           f'sized after {values["largest_ms"]:.0f} ms (du -s of it {du_ms:.0f} ms, ratio '
           f'{values["largest_ms"] / du_ms:.2f}x, goal <= 1.5x), every child sized after '
-          f'{values["all_known_ms"]:.0f} ms')
+          f'{values["all_known_ms"]:.0f} ms' + ("; du reported unreadable entries" if du else ""))
