@@ -6,8 +6,10 @@
 #include "tolvane/views/theme.h"
 
 #include <QListView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 TEST(ColumnSource, FirstColumnFlattensTheSectionsAfterTheFolder)
@@ -74,7 +76,7 @@ TEST(ColumnView, SectionTitlesCannotBeSelectedAndMenusFollowTheRow)
     browser->selectionModel()->select(work, QItemSelectionModel::ClearAndSelect);
     EXPECT_FALSE(browser->selectionModel()->isSelected(work));
 
-    auto* first = browser->findChild<QAbstractItemView*>();
+    auto* first = browser->findChild<QListView*>();
     ASSERT_NE(first, nullptr);
     const MenuModel section = browser->menuAt(first, first->visualRect(work).center());
     EXPECT_EQ(section.items.front().title, "Color");
@@ -104,4 +106,102 @@ TEST(ColumnView, SectionTitlesCannotBeSelectedAndMenusFollowTheRow)
     EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>().parent(), QModelIndex());
     EXPECT_EQ(changed.at(0).at(1).value<QModelIndex>().row(), 4);
     EXPECT_EQ(changed.at(1).at(0).value<QModelIndex>().parent(), beta);
+}
+
+namespace {
+
+/// The browser's columns, in its viewport.
+std::vector<QAbstractItemView*> columnsOf(TolvaneBrowser& browser)
+{
+    std::vector<QAbstractItemView*> columns;
+    for (QObject* child : browser.viewport()->children())
+        if (auto* column = qobject_cast<QAbstractItemView*>(child))
+            columns.push_back(column);
+    return columns;
+}
+
+/// The folders whose children the browser shows, left to right: the paths of the columns
+/// that take room on screen. The browser shows the column it appends for the current row
+/// (the folder's own, or its trailing column after a file) once its scroll animation has
+/// run: that is waited for first.
+Texts shownColumns(TolvaneBrowser& browser)
+{
+    const QModelIndex current = browser.currentIndex();
+    const bool leaf = current.isValid() && !browser.model()->hasChildren(current);
+    const auto appended = [&] {
+        for (QAbstractItemView* column : columnsOf(browser)) {
+            const bool preview = column->model() == nullptr;
+            if (column->isVisible() && (leaf ? preview : !preview && column->rootIndex() == current))
+                return true;
+        }
+        return false;
+    };
+    if (current.isValid() && !QTest::qWaitFor(appended, 5000))
+        return {"(the column for the current row never showed)"};
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    std::vector<QAbstractItemView*> columns;
+    for (QAbstractItemView* column : columnsOf(browser))
+        if (column->isVisible() && column->width() > 0)
+            columns.push_back(column);
+    std::sort(columns.begin(), columns.end(), [](auto* a, auto* b) { return a->x() < b->x(); });
+    Texts paths;
+    for (QAbstractItemView* column : columns)
+        paths.push_back(column->model() != nullptr ? browser.source()->nodeAt(column->rootIndex())->path
+                                                   : "(a column without rows)");
+    return paths;
+}
+
+} // namespace
+
+TEST(ColumnView, AFolderOpensOneColumnOfItsChildrenAndAFileOpensNone)
+{
+    ViewTree t;
+    std::unique_ptr<TolvaneBrowser> browser(ColumnViewBuilder::build(t.root));
+    browser->resize(1000, 300);
+    browser->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(browser.get()));
+    ColumnSource* source = browser->source();
+    const QModelIndex alpha = source->index(0, 0), beta = source->index(1, 0), notes = source->index(2, 0);
+    ASSERT_EQ(source->nodeAt(notes)->path, t.file);
+    const std::string root = t.tree.root();
+    EXPECT_EQ(shownColumns(*browser), Texts{root});
+
+    browser->setCurrentIndex(notes);
+    EXPECT_EQ(shownColumns(*browser), Texts{root}) << "a file is a leaf";
+
+    browser->setCurrentIndex(beta);
+    EXPECT_EQ(shownColumns(*browser), (Texts{root, t.beta}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return source->nodeAt(beta)->childrenLoaded; }, 5000));
+    const QModelIndex inner = source->index(1, 0, beta);
+    ASSERT_EQ(source->nodeAt(inner)->path, t.inner);
+    browser->setCurrentIndex(inner);
+    EXPECT_EQ(shownColumns(*browser), (Texts{root, t.beta}));
+
+    // An empty folder opens its own column, "Loading…" until its read lands, then empty.
+    {
+        ReadGate gate(t.alpha);
+        gate.hold();
+        browser->setCurrentIndex(alpha);
+        EXPECT_EQ(shownColumns(*browser), (Texts{root, t.alpha}));
+        EXPECT_EQ(rowTexts(*source, alpha), Texts{"Loading\u2026"});
+        gate.release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return source->nodeAt(alpha)->childrenLoaded; }, 5000));
+    }
+    EXPECT_EQ(shownColumns(*browser), (Texts{root, t.alpha}));
+    EXPECT_EQ(source->rowCount(alpha), 0);
+
+    browser->setCurrentIndex(notes);
+    EXPECT_EQ(shownColumns(*browser), Texts{root});
+    EXPECT_EQ(browser->horizontalScrollBar()->maximum(), 0);
+
+    // Too narrow for two columns: a file in the second one scrolls the view to that
+    // column's right edge and no further.
+    browser->resize(300, 300);
+    browser->setCurrentIndex(beta);
+    EXPECT_EQ(shownColumns(*browser), (Texts{root, t.beta}));
+    browser->setCurrentIndex(inner);
+    QScrollBar* bar = browser->horizontalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0 && bar->value() == bar->maximum(); }, 5000));
+    EXPECT_EQ(bar->maximum(), 2 * 200 - browser->viewport()->width()); // columns are 200 wide
+    EXPECT_EQ(shownColumns(*browser), (Texts{root, t.beta}));
 }

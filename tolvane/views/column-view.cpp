@@ -65,6 +65,17 @@ TolvaneBrowser::TolvaneBrowser(QWidget* parent) : QColumnView(parent)
 {
     setResizeGripsVisible(true);
     setTextElideMode(Qt::ElideRight);
+    // A file or a section title is a leaf and opens no column. The browser still appends
+    // its preview column after a current row without children; that column is given no
+    // width, so it neither shows nor takes room, nor draws the view further to the right.
+    setPreviewWidget(new QWidget);
+    for (QWidget* up = previewWidget(); up != nullptr && up != this; up = up->parentWidget()) {
+        if (auto* column = qobject_cast<QAbstractItemView*>(up)) {
+            column->setFixedWidth(0);
+            column->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            break;
+        }
+    }
 }
 
 ColumnSource* TolvaneBrowser::source() const

@@ -7,8 +7,9 @@
 
 class ColumnSource;
 
-/// The browser of a pane's column view; it supplies the context menus of the rows and
-/// of the empty space in its columns. Main thread.
+/// The browser of a pane's column view: selecting a folder shows its children in the next
+/// column, selecting a file opens none. It supplies the context menus of the rows and of
+/// the empty space in its columns. Main thread.
 class TolvaneBrowser final : public QColumnView {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TolvaneBrowser)
