@@ -1,5 +1,4 @@
 #include "tolvane/platform/ui/ui-animation.h"
-#include "tolvane/platform/ui/ui-label.h"
 #include "tolvane/shell/browser-frame.h"
 #include "tolvane/shell/cable-overlay.h"
 #include "tolvane/shell/jack-view.h"
@@ -260,15 +259,15 @@ TEST_F(Jacks, AJackThatMovesWhileTheCablesShowLeavesNothingBehind)
     // The TO pane's title shrinks while its cable shows, so its jack moves left along the
     // header; the part of the old cable below the header lies over views that do not
     // repaint by themselves.
-    UiLabel* title = second->pane()->header()->label();
-    title->setText(QStringLiteral("a folder with a rather long name"));
+    PaneHeader* header = second->pane()->header();
+    header->showTitle(QStringLiteral("a folder with a rather long name"));
     settle();
     window->linkQuiet(window.get(), second);
     overlay->showCables(std::nullopt);
     settle();
     const QPointF from = overlay->jack(window.get()).value();
     const QPointF before = overlay->jack(second).value();
-    title->setText(QStringLiteral("b"));
+    header->showTitle(QStringLiteral("b"));
     ASSERT_TRUE(GUI_WAIT_FOR(overlay->jack(second)->x() < before.x() - 40, 2000));
     settle();
     const QRegion cables =

@@ -1,6 +1,7 @@
 #include "tolvane/platform/ui/segmented-control.h"
 #include "tolvane/platform/ui/ui-label.h"
 #include "tolvane/shell/browser-frame.h"
+#include "tolvane/shell/jack-view.h"
 #include "tolvane/shell/pane-header.h"
 #include "tolvane/shell/pane-view.h"
 #include "tolvane/shell/sidebar-view.h"
@@ -8,6 +9,7 @@
 #include "tests/support/fake-volumes.h"
 #include "tests/support/gui-test.h"
 
+#include <QFontMetrics>
 #include <QSplitter>
 #include <QToolButton>
 
@@ -323,4 +325,60 @@ TEST_F(Panes, TheCloseButtonNamesItsKeysAsTheMenusDo)
 {
     EXPECT_EQ(window->pane()->header()->closeButton()->toolTip(),
               QStringLiteral("Close this split (Ctrl+Shift+W)"));
+}
+
+TEST_F(Panes, ALongTitleGivesWayBeforeTheBadgeAndTheButtons)
+{
+    const TolvaneWindowPtr w =
+        openWindow(tree.mkdir("A folder with a really quite remarkably long name indeed"));
+    w->addPane();
+    TolvaneWindow* right = TolvaneWindow::activeHost();
+    w->link(w.get(), right);
+    settle();
+    PaneView* from = w->pane();
+    auto* split = qobject_cast<QSplitter*>(from->parentWidget());
+    ASSERT_NE(split, nullptr);
+    const auto whole = [](QWidget* control) { return control->width() == control->sizeHint().width(); };
+    // Down to the width where the title has no room left the badges stay whole; below it
+    // they are cut before any button.
+    for (const int width : {385, 320, 300, 280, 260}) {
+        w->frame()->resize(w->frame()->width() + 2 * (width - from->width()), 600);
+        settle();
+        split->setSizes({width, split->width() - split->handleWidth() - width});
+        settle();
+        ASSERT_EQ(from->width(), width);
+        for (PaneView* view : w->paneViews()) {
+            PaneHeader* header = view->header();
+            ASSERT_EQ(header->width(), view->width());
+            UiLabel* title = header->label();
+            UiLabel* badge = header->badge();
+            SCOPED_TRACE(badge->text().toStdString() + " at " + std::to_string(width));
+            ASSERT_TRUE(badge->isVisible());
+            EXPECT_LT(title->width(), QFontMetrics(title->font()).horizontalAdvance(title->text()));
+            const int text = QFontMetrics(badge->font()).horizontalAdvance(badge->text());
+            if (width >= 300) {
+                EXPECT_GE(badge->width(), text);
+            }
+            if (badge->width() < text) {
+                EXPECT_EQ(title->width(), 0) << "the badge is cut only once the title is gone";
+            }
+            for (QWidget* control :
+                 {static_cast<QWidget*>(header->seg()), static_cast<QWidget*>(header->jack()),
+                  static_cast<QWidget*>(header->closeButton())})
+                EXPECT_TRUE(whole(control)) << control->metaObject()->className();
+            for (QToolButton* button : header->findChildren<QToolButton*>())
+                EXPECT_TRUE(whole(button)) << button->toolTip().toStdString();
+            EXPECT_EQ(header->closeButton()->geometry().right(), header->width() - 1 - 8);
+        }
+    }
+    EXPECT_EQ(from->header()->badge()->text(), QStringLiteral("FROM \u2192"));
+
+    // With room to spare the title is whole and the controls follow it; the room left over
+    // goes before the close button.
+    w->frame()->resize(w->frame()->width() + 2 * (700 - from->width()), 600);
+    settle();
+    PaneHeader* header = from->header();
+    EXPECT_EQ(header->label()->width(), header->label()->sizeHint().width());
+    EXPECT_EQ(header->seg()->x(), header->label()->geometry().right() + 1 + 6);
+    EXPECT_EQ(header->closeButton()->geometry().right(), header->width() - 1 - 8);
 }

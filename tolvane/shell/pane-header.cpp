@@ -46,7 +46,10 @@ PaneHeader::PaneHeader(const TolvaneWindowPtr& host, TolvaneWindow* owner, QWidg
     m_label = new UiLabel(QString(), this);
     m_label->setFont(uiSystemFont(11, QFont::DemiBold));
     m_label->setElideMode(Qt::ElideMiddle);
-    m_label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The title gives way first: the row lays out everything else at its size hint and
+    // hands the title what is left, up to the width of its text (kept as its maximum),
+    // so a long title is cut before the badge or a button loses a pixel.
+    m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
 
     m_badge = new UiLabel(QString(), this);
     m_badge->setFont(uiSystemFont(9, QFont::Bold));
@@ -69,24 +72,26 @@ PaneHeader::PaneHeader(const TolvaneWindowPtr& host, TolvaneWindow* owner, QWidg
 
     m_jack = new JackView(host, owner, this);
 
+    // The spacer takes the room the title does not need and keeps the close button at the
+    // right edge.
     auto* spacer = new QWidget(this);
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
 
     auto* row = new QHBoxLayout(this);
     row->setSpacing(6);
     row->setContentsMargins(10, 0, 8, 0);
-    row->addWidget(m_label);
+    row->addWidget(m_label, 1);
     row->addWidget(m_seg);
     row->addWidget(right);
     row->addWidget(down);
     row->addWidget(m_jack);
     row->addWidget(m_badge);
-    row->addWidget(spacer, 1);
+    row->addWidget(spacer);
     row->addWidget(m_close);
 
     // The label follows the pane's title for as long as the header lives.
-    m_label->setText(host->title());
-    connect(host.get(), &TolvaneWindow::titleChanged, m_label, &UiLabel::setText);
+    showTitle(host->title());
+    connect(host.get(), &TolvaneWindow::titleChanged, this, &PaneHeader::showTitle);
 
     showMode(host->currentMode());
     m_label->setTextColor(uiSecondaryLabelColor());
@@ -100,6 +105,12 @@ PaneHeader::~PaneHeader()
 void PaneHeader::showMode(ViewMode mode)
 {
     m_seg->setSelectedSegment(viewModeSegment(mode));
+}
+
+void PaneHeader::showTitle(const QString& title)
+{
+    m_label->setText(title);
+    m_label->setMaximumWidth(m_label->sizeHint().width());
 }
 
 void PaneHeader::setTint(const QColor& color)

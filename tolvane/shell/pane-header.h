@@ -37,6 +37,8 @@ public:
     JackView* jack() const { return m_jack; }
     TolvaneWindowPtr host() const { return m_host.lock(); }
 
+    /// The label shows `title`, cut in the middle where the row leaves it too little room.
+    void showTitle(const QString& title);
     /// The mode control shows `mode`.
     void showMode(ViewMode mode);
     /// The active pane's tint behind the header, or none (a transparent colour).
