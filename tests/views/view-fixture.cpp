@@ -1,14 +1,17 @@
 #include "tests/views/view-fixture.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <set>
 
 struct ReadGate::State {
     std::mutex mutex;
     std::condition_variable changed;
-    std::string path;
+    std::vector<std::string> paths;
     bool held = false;
+    std::set<int> released;
     int reads = 0;
 };
 
@@ -18,21 +21,23 @@ ReadGate::State& ReadGate::state()
     return s_state;
 }
 
-ReadGate::ReadGate(std::string path) : m_saved(sysCalls())
+ReadGate::ReadGate(std::vector<std::string> paths) : m_saved(sysCalls())
 {
     {
         std::lock_guard lock(state().mutex);
-        state().path = std::move(path);
+        state().paths = std::move(paths);
         state().held = false;
+        state().released.clear();
         state().reads = 0;
     }
     SysCalls calls = sysCalls();
     calls.opendir = [](const char* folder) {
         State& s = state();
         std::unique_lock lock(s.mutex);
-        if (s.path == folder) {
-            ++s.reads;
-            s.changed.wait_for(lock, std::chrono::seconds(20), [&] { return !s.held; });
+        if (std::find(s.paths.begin(), s.paths.end(), folder) != s.paths.end()) {
+            const int read = ++s.reads;
+            s.changed.wait_for(lock, std::chrono::seconds(20),
+                               [&] { return !s.held || s.released.count(read) > 0; });
         }
         lock.unlock();
         return ::opendir(folder);
@@ -56,6 +61,13 @@ void ReadGate::release()
 {
     std::lock_guard lock(state().mutex);
     state().held = false;
+    state().changed.notify_all();
+}
+
+void ReadGate::releaseRead(int read)
+{
+    std::lock_guard lock(state().mutex);
+    state().released.insert(read);
     state().changed.notify_all();
 }
 

@@ -32,19 +32,24 @@ struct ViewTree {
 
 using Texts = std::vector<std::string>;
 
-/// Counts the folder reads of one path and can hold them at their start until released,
-/// as a slow disk would. Installed for the lifetime of the object.
+/// Counts the folder reads of some paths and can hold them at their start until released,
+/// as a slow disk would, so that a test chooses the order in which they finish. Installed
+/// for the lifetime of the object.
 class ReadGate final {
 public:
-    explicit ReadGate(std::string path);
+    explicit ReadGate(std::string path) : ReadGate(std::vector<std::string>{std::move(path)}) {}
+    explicit ReadGate(std::vector<std::string> paths);
     ~ReadGate();
     ReadGate(const ReadGate&) = delete;
     ReadGate& operator=(const ReadGate&) = delete;
 
-    /// Holds every read of the path until `release`.
+    /// Holds every read of the paths until `release`, or `releaseRead` for that read.
     void hold();
     void release();
-    /// The reads of the path started so far.
+    /// Lets the read numbered `read` go on, counting the reads of the paths from 1 in the
+    /// order they started; the others stay held.
+    void releaseRead(int read);
+    /// The reads of the paths started so far.
     int reads() const;
 
 private:
