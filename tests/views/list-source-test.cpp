@@ -192,6 +192,45 @@ TEST(ListView, StartsWithTheSectionsOpenAsGroupRows)
     EXPECT_TRUE(kept.isNull()) << "the source goes with its view";
 }
 
+TEST(ListView, TwoOutlinesOverOneTreeOpenTheSameFolder)
+{
+    // Split panes: two outlines over one tree expand the same folder, and the read of the
+    // second lands last. The second outline shows its placeholder until then, and moves
+    // over the rows as they come.
+    ViewTree t;
+    ReadGate gate(t.beta);
+    gate.hold();
+    auto right = shownList(t.root);
+    auto left = shownList(t.root);
+    const QModelIndex rightBeta = right->source()->index(1, 0);
+    const QModelIndex leftBeta = left->source()->index(1, 0);
+    right->expand(rightBeta);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.reads() == 1; }, 5000));
+    left->setCurrentIndex(leftBeta);
+    left->expand(leftBeta);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.reads() == 2; }, 5000));
+
+    QSignalSpy rightLanded(right->source(), &QAbstractItemModel::rowsInserted);
+    gate.releaseRead(1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rightLanded.count() > 0; }, 5000));
+    const QModelIndex waiting = left->indexBelow(leftBeta);
+    EXPECT_TRUE(left->source()->isPlaceholderRow(waiting));
+    left->scrollTo(waiting);
+    QTest::keyClick(left.get(), Qt::Key_Down);
+    QTest::keyClick(left.get(), Qt::Key_Right);
+    EXPECT_EQ(left->indexBelow(leftBeta), waiting);
+
+    QSignalSpy leftLanded(left->source(), &QAbstractItemModel::rowsInserted);
+    gate.releaseRead(2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return leftLanded.count() > 0; }, 5000));
+    EXPECT_EQ(rowTexts(*left->source(), leftBeta), (Texts{"empty", "inner.txt"}));
+    left->setCurrentIndex(leftBeta);
+    for (int step = 0; step < 3; ++step)
+        QTest::keyClick(left.get(), Qt::Key_Down);
+    EXPECT_EQ(left->currentIndex().data().toString(), QStringLiteral("notes.txt"));
+    left->scrollTo(left->currentIndex());
+}
+
 TEST(ListView, DoubleClickOpensFoldersOnly)
 {
     ViewTree t;

@@ -38,6 +38,10 @@ std::vector<NodeRow> NodeRows::make(NodeRow* parent, std::vector<DirNodePtr> sho
 
 void NodeRows::adopt(NodeRow& place, std::vector<NodeRow> rows)
 {
+    // Rows are made for one place at a time, so the first row tells about all of them.
+    if (!rows.empty() && rows.front().parent != &place)
+        for (NodeRow& row : rows)
+            row.parent = &place;
     place.rows = std::move(rows);
     place.built = true;
 }

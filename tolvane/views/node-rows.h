@@ -9,8 +9,10 @@
 /// there, and the places of the rows shown under it. The rows under a place are computed
 /// once, the first time they are asked for after the node's children are loaded, and then
 /// kept: views ask for rows constantly, and sorting a large folder at each request would
-/// stall them. Places have stable addresses while their parent's rows stand, so item
-/// models use them as their indexes' internal pointers. Main thread.
+/// stall them. Once `built`, the rows change only through the item model, which tells its
+/// views; a folder being read is built with its placeholder row. Places have stable
+/// addresses while their parent's rows stand, so item models use them as their indexes'
+/// internal pointers. Main thread.
 struct NodeRow {
     DirNodePtr node;
     NodeRow* parent = nullptr;
@@ -36,7 +38,7 @@ public:
 
     /// The rows under `place`: built now when the node's children are loaded and its rows
     /// not yet built; none while the children are not loaded (the root's rows are built
-    /// whether its children are loaded or not).
+    /// whether its children are loaded or not). Built rows are given as they stand.
     std::vector<NodeRow>& rowsOf(NodeRow& place);
 
     /// Builds the rows under `place` from `shown`, the nodes `Shown` gives for its node.
@@ -45,7 +47,8 @@ public:
     /// The rows for `shown` under the place `parent`, which is only noted: any thread, so
     /// a worker can build the rows of a large folder.
     static std::vector<NodeRow> make(NodeRow* parent, std::vector<DirNodePtr> shown);
-    /// Puts `rows`, made by `make` for `place`, under it as its built rows.
+    /// Puts `rows`, made by `make`, under `place` as its built rows; rows made for another
+    /// place hang under this one afterwards.
     static void adopt(NodeRow& place, std::vector<NodeRow> rows);
 
     /// The number of rows `rowsOf` gives, building them as it does.

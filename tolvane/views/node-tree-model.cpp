@@ -2,7 +2,10 @@
 
 #include "tolvane/core/pinned-nodes.h"
 #include "tolvane/core/scanner.h"
+#include "tolvane/platform/dispatch.h"
 #include "tolvane/platform/ui/ui-worker.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -78,7 +81,14 @@ bool NodeTreeModel::isPlaceholder(const NodeRow& row)
 
 void NodeTreeModel::readLevelLater(NodeRow& place, bool announce)
 {
-    if (!unread(*place.node) || !m_reading.emplace(place.node.get(), &place).second)
+    // A place that shows rows already keeps them: only a place not shown yet is read into.
+    if (place.built || !unread(*place.node))
+        return;
+    std::vector<int> trail;
+    for (const NodeRow* at = &place; at->parent != nullptr; at = at->parent)
+        trail.push_back(at->index);
+    std::reverse(trail.begin(), trail.end());
+    if (!m_reading.emplace(place.node.get(), std::move(trail)).second)
         return;
     const QModelIndex parent = indexOf(place);
     if (announce)
@@ -86,13 +96,17 @@ void NodeTreeModel::readLevelLater(NodeRow& place, bool announce)
     NodeRow row;
     row.node = placeholderNode();
     row.parent = &place;
-    place.rows.assign(1, std::move(row));
+    std::vector<NodeRow> waiting;
+    waiting.push_back(std::move(row));
+    // The placeholder stands as the place's rows until this read lands, even when another
+    // view of the same tree loads the folder first.
+    NodeRows::adopt(place, std::move(waiting));
     if (announce)
         endInsertRows();
-    // The node stays in the tree while the read runs: the source holds its root, and a
-    // place's node is never replaced.
     // Below the root, every source shows a folder's children in `sortNodes` order, so the
-    // worker sorts them and makes their rows too: the main thread only swaps them in.
+    // worker sorts them and makes their rows too: the main thread only swaps them in. The
+    // worker only notes the place as the rows' parent, never looks at it. The node is only
+    // a key here: the landing compares it with the node of the place it finds.
     const DirNode* node = place.node.get();
     uiWorker::run<LevelRead>(
         this,
@@ -104,32 +118,60 @@ void NodeTreeModel::readLevelLater(NodeRow& place, bool announce)
         [this, node](LevelRead read) { landLevel(node, std::move(read)); });
 }
 
+NodeRow* NodeTreeModel::waitingPlace(const DirNode* node, const std::vector<int>& trail)
+{
+    NodeRow* at = &m_rows.root();
+    for (const int index : trail) {
+        if (index < 0 || static_cast<std::size_t>(index) >= at->rows.size())
+            return nullptr;
+        at = &at->rows[static_cast<std::size_t>(index)];
+    }
+    const bool waits = at->node.get() == node && at->rows.size() == 1 && isPlaceholder(at->rows.front());
+    return waits ? at : nullptr;
+}
+
 void NodeTreeModel::landLevel(const DirNode* node, LevelRead read)
 {
     const auto found = m_reading.find(node);
     if (found == m_reading.end())
         return;
-    NodeRow& place = *found->second;
+    NodeRow* place = waitingPlace(node, found->second);
     m_reading.erase(found);
-    const QModelIndex parent = indexOf(place);
-    if (!place.rows.empty()) {
-        beginRemoveRows(parent, 0, static_cast<int>(place.rows.size()) - 1);
-        place.rows.clear();
-        endRemoveRows();
+    if (place == nullptr) {
+        releaseLater(std::move(read));
+        return;
     }
+    const QModelIndex parent = indexOf(*place);
+    beginRemoveRows(parent, 0, 0);
+    place->rows.clear();
+    endRemoveRows();
     // Another view of the same tree may have read the folder meanwhile: its children stand.
-    DirNode& folder = *place.node;
+    DirNode& folder = *place->node;
+    std::vector<NodeRow> rows;
     if (unread(folder)) {
         folder.children = std::move(read.node->children);
         folder.childrenOrder = read.node->childrenOrder;
         folder.childrenLoaded = true;
+        rows = std::move(read.rows);
     } else {
-        read.rows = NodeRows::make(&place, shown(folder));
+        rows = NodeRows::make(place, shown(folder));
     }
-    const int count = static_cast<int>(read.rows.size());
+    releaseLater(std::move(read));
+    const int count = static_cast<int>(rows.size());
     if (count > 0)
         beginInsertRows(parent, 0, count - 1);
-    NodeRows::adopt(place, std::move(read.rows));
+    NodeRows::adopt(*place, std::move(rows));
     if (count > 0)
         endInsertRows();
+}
+
+void NodeTreeModel::releaseLater(LevelRead read)
+{
+    // The rows and nodes of a read that is not shown are those of a whole folder.
+    if (read.rows.empty() && (read.node == nullptr || read.node->children.empty()))
+        return;
+    Dispatch::globalAsync(QoS::background, [read = std::move(read)]() mutable {
+        read.rows.clear();
+        read.node.reset();
+    });
 }

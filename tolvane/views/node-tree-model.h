@@ -59,11 +59,14 @@ protected:
     static void loadLevel(DirNode& node);
 
     /// Reads the unread folder of `place` one level deep on a worker, never on the main
-    /// thread, unless a read of it is under way already. Until the read lands, the place
-    /// holds one placeholder row; `announce` tells the views of that row (false while a
-    /// view is asking for the count of rows itself). When it lands, the placeholder goes
-    /// and the folder's rows come in its place, the node's children as a read on the main
-    /// thread would have set them. A source that has gone by then drops the read.
+    /// thread, unless a read of it is under way already or the place shows rows already.
+    /// Until the read lands, the place holds one placeholder row, also when another source
+    /// over the same tree loads the folder first; `announce` tells the views of that row
+    /// (false while a view is asking for the count of rows itself). When it lands, the
+    /// placeholder goes and the folder's rows come in its place, the node's children as a
+    /// read on the main thread would have set them (or left as another source set them).
+    /// A read whose source has gone, or whose placeholder is no longer where it stood,
+    /// is dropped.
     void readLevelLater(NodeRow& place, bool announce);
     /// True for the placeholder row of a folder being read.
     static bool isPlaceholder(const NodeRow& row);
@@ -77,10 +80,18 @@ private:
         std::vector<NodeRow> rows;
     };
     void landLevel(const DirNode* node, LevelRead read);
+    /// The place whose placeholder waits for the read of `node`, found from the root along
+    /// the row numbers of `trail`; none when the rows on the way have changed meanwhile.
+    NodeRow* waitingPlace(const DirNode* node, const std::vector<int>& trail);
+    /// Lets go of what a landed read leaves over on a worker: a large folder's rows and
+    /// nodes would stall the main thread.
+    static void releaseLater(LevelRead read);
 
     DirNodePtr m_rootNode;
     std::vector<DirNodePtr> m_headers;
     mutable NodeRows m_rows;
     InfoChanged::Observation m_observation;
-    std::unordered_map<const DirNode*, NodeRow*> m_reading; ///< folders being read, by node
+    /// The folders being read, by node, each with the row numbers that lead from the root
+    /// to its place: a landing finds the place afresh and never follows one that has gone.
+    std::unordered_map<const DirNode*, std::vector<int>> m_reading;
 };
