@@ -100,6 +100,18 @@ TEST(ColumnView, SectionTitlesCannotBeSelectedAndMenusFollowTheRow)
 
     // The selected folder's column is on screen; new info refreshes it and the first one.
     ASSERT_TRUE(QTest::qWaitFor([&] { return source->nodeAt(beta)->childrenLoaded; }, 2000));
+
+    // A left click on a section title, or the arrow keys passing over it, never make it the
+    // current row, which would close the folder's column.
+    QTest::mouseClick(first->viewport(), Qt::LeftButton, {}, first->visualRect(work).center());
+    EXPECT_EQ(browser->currentIndex(), beta);
+    first->setFocus();
+    first->setCurrentIndex(source->index(2, 0));
+    QTest::keyClick(first, Qt::Key_Down);
+    EXPECT_EQ(browser->currentIndex(), source->index(4, 0)) << "Down passes over the title";
+    QTest::keyClick(first, Qt::Key_Up);
+    EXPECT_EQ(browser->currentIndex(), source->index(2, 0)) << "Up passes over it too";
+    browser->setCurrentIndex(beta);
     QSignalSpy changed(source, &QAbstractItemModel::dataChanged);
     source->infoChanged();
     ASSERT_EQ(changed.count(), 2);

@@ -103,8 +103,11 @@ Qt::ItemFlags ColumnSource::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
+    // A section title and the "Loading…" row are never current: a click on either, or an
+    // arrow key passing over it, would close the columns opened to its right. They keep
+    // their own colours, so being disabled changes nothing on screen.
     if (placeOf(index)->isHeader || isPlaceholder(*placeOf(index)))
-        return Qt::ItemIsEnabled;
+        return Qt::NoItemFlags;
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
 }
 

@@ -100,9 +100,19 @@ bool TolvaneBrowser::eventFilter(QObject* watched, QEvent* event)
     const QEvent::Type type = event->type();
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
         type == QEvent::MouseButtonDblClick) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
         // The context menu event still follows; the press alone would select or clear.
-        if (static_cast<QMouseEvent*>(event)->button() == Qt::RightButton)
+        if (mouse->button() == Qt::RightButton)
             return true;
+        // A section title or a "Loading…" row never becomes the current row: that would
+        // close the columns opened to its right.
+        auto* column = qobject_cast<QAbstractItemView*>(watched->parent());
+        ColumnSource* rows = source();
+        if (column != nullptr && rows != nullptr) {
+            const QModelIndex index = column->indexAt(mouse->position().toPoint());
+            if (index.isValid() && !rows->flags(index).testFlag(Qt::ItemIsSelectable))
+                return true;
+        }
     }
     return QColumnView::eventFilter(watched, event);
 }
