@@ -102,8 +102,10 @@ void mergeChanges(TolvaneSettings& onto, const TolvaneSettings& base, const Tolv
 
 LiveSettings& live()
 {
-    static LiveSettings s_live;
-    return s_live;
+    // Never destroyed: a folder read on a worker may still take the settings while the
+    // process exits, after static objects have gone.
+    static LiveSettings* const s_live = new LiveSettings;
+    return *s_live;
 }
 
 } // namespace
