@@ -119,21 +119,6 @@ TEST(Search, StreamsTheSameBytesAsAWalkOverTheDeepRead)
     }
 }
 
-namespace {
-
-std::string s_denied;
-
-DIR* denyOne(const char* path)
-{
-    if (s_denied == path) {
-        errno = EACCES;
-        return nullptr;
-    }
-    return ::opendir(path);
-}
-
-} // namespace
-
 TEST(Search, OnlyAnUnreadableSearchedFolderFails)
 {
     // Run in this process, so that a folder can be made unreadable also for root.
@@ -156,9 +141,9 @@ TEST(Search, OnlyAnUnreadableSearchedFolderFails)
         {{"list", top}, top, 1, "Empty or not a directory: " + top + "\n"},
     };
     SysCalls calls = sysCalls();
-    calls.opendir = denyOne;
+    calls.opendir = opendirDenying;
     for (const Case& c : cases) {
-        s_denied = c.denied;
+        deniedFolder() = c.denied;
         CLIRouter::setExitStatus(0);
         testing::internal::CaptureStdout();
         {

@@ -154,26 +154,14 @@ TEST(Scanner, DeepReadMarksLevelsAndStopsAtLoops)
     EXPECT_FALSE(b->childrenLoaded);
 }
 
-namespace {
-std::string s_denied;
-DIR* denyOne(const char* path)
-{
-    if (s_denied == path) {
-        errno = EACCES;
-        return nullptr;
-    }
-    return ::opendir(path);
-}
-} // namespace
-
 TEST(Scanner, UnreadableFolderInsideADeepRead)
 {
     TestTree tree;
     tree.write("top/locked/secret", "");
     tree.write("top/open/file", "");
-    s_denied = tree.path("top/locked");
+    deniedFolder() = tree.path("top/locked");
     SysCalls calls = sysCalls();
-    calls.opendir = denyOne;
+    calls.opendir = opendirDenying;
     SysCallsOverride deny(calls);
     const DirNodePtr top = Scanner::scan(tree.path("top"), 3);
     const DirNodePtr locked = child(top, "locked");

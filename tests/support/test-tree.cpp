@@ -1,5 +1,6 @@
 #include "tests/support/test-tree.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
@@ -155,4 +156,19 @@ std::string runTolvane(const std::vector<std::string>& args, int* status, const 
     if (status != nullptr)
         *status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
     return output;
+}
+
+std::string& deniedFolder()
+{
+    static std::string s_denied;
+    return s_denied;
+}
+
+DIR* opendirDenying(const char* path)
+{
+    if (deniedFolder() == path) {
+        errno = EACCES;
+        return nullptr;
+    }
+    return ::opendir(path);
 }

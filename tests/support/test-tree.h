@@ -1,5 +1,6 @@
 #pragma once
 
+#include <dirent.h>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,3 +42,9 @@ std::string runTolvane(const std::initializer_list<std::string>& args, int* stat
 /// `runTolvane` for arguments held in a list, as tables of cases keep them.
 std::string runTolvane(const std::vector<std::string>& args, int* status = nullptr,
                        const std::string& workingFolder = {});
+
+/// The folder that `opendirDenying` refuses; empty for none.
+std::string& deniedFolder();
+/// An `opendir` for the system-call seam that fails with EACCES for `deniedFolder()` and
+/// opens every other folder: a folder unreadable also for root.
+DIR* opendirDenying(const char* path);
