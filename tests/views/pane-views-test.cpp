@@ -3,8 +3,12 @@
 #include "tolvane/views/list-source.h"
 #include "tolvane/views/list-view.h"
 
+#include "tolvane/platform/ui/ui-discard.h"
+
 #include "tests/support/gui-test.h"
 #include "tests/views/view-fixture.h"
+
+#include <QApplication>
 
 namespace {
 
@@ -71,4 +75,35 @@ TEST_F(PaneViews, AnExpansionThatLandsAfterThePaneMovedOnShowsNowhere)
     EXPECT_FALSE(GUI_WAIT_FOR(rowsShown().empty() || rowsShown().front() != "readme", 300));
     EXPECT_EQ(rowsShown().front(), "readme");
     EXPECT_EQ(window->rootNode()->path, tree.path("Other"));
+}
+
+TEST_F(PaneViews, TheKeyboardStaysWithTheActivePaneWhenThePanesChange)
+{
+    for (const char* name : {"a/one", "a/two", "a/three", "a/four"})
+        tree.mkdir(name);
+    const TolvaneWindowPtr window = openWindow(tree.path("a"), ViewMode::list);
+    ASSERT_TRUE(GUI_WAIT_FOR(uiHoldsFocus(window->contentBox()), 5000));
+    const auto keysGoToTheActivePane = [&](const char* step) {
+        settle();
+        TolvaneWindow* active = TolvaneWindow::activeHost();
+        EXPECT_TRUE(uiHoldsFocus(active->contentBox())) << step;
+        // Arrow keys move in the pane's view, never along the sidebar's rows.
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        settle();
+        for (const TolvaneWindowPtr& pane : window->panes())
+            EXPECT_EQ(pane->rootPath(), tree.path("a")) << step;
+    };
+    window->addPane();
+    keysGoToTheActivePane("split to the right");
+    window->switchMode(ViewMode::column); // the new pane, not the window's own
+    keysGoToTheActivePane("the new pane in columns");
+    window->splitPaneDown();
+    keysGoToTheActivePane("split down");
+    window->switchMode(ViewMode::icon);
+    keysGoToTheActivePane("icons");
+    window->closeActivePane();
+    keysGoToTheActivePane("closed");
+    window->closeActivePane();
+    keysGoToTheActivePane("closed again");
 }

@@ -5,6 +5,7 @@
 
 #include "tolvane/core/scanner.h"
 #include "tolvane/platform/dispatch.h"
+#include "tolvane/platform/ui/ui-discard.h"
 #include "tolvane/platform/ui/ui-label.h"
 #include "tolvane/platform/ui/ui-style.h"
 #include "tolvane/shell/browser-frame.h"
@@ -111,12 +112,24 @@ void TolvaneWindow::splitPane(TolvaneWindow* pane, bool vertical)
 
 void TolvaneWindow::addPaneBeside(PaneView* anchor, const TolvaneWindowPtr& fresh, bool vertical)
 {
+    // Moving a view that holds the keyboard into a split view hands the focus along the
+    // tab chain, to the sidebar: it goes to the new active pane instead.
+    const bool focused = uiHoldsFocus(m_paneContainer);
     auto* view = new PaneView(fresh, this);
     m_panes.push_back(fresh);
     paneEqualize(insertBeside(anchor, view, vertical));
     fresh->switchMode(fresh->m_currentMode);
     setActivePane(fresh.get());
     layoutPanes();
+    if (focused)
+        fresh->focusContent();
+}
+
+void TolvaneWindow::focusActivePane()
+{
+    TolvaneWindow* active = activeHost();
+    if (active != nullptr && paneViewOf(active) != nullptr)
+        active->focusContent();
 }
 
 TolvaneWindow* TolvaneWindow::openPaneRight(const std::string& path)
@@ -141,6 +154,7 @@ void TolvaneWindow::closePane(TolvaneWindow* pane)
     if (view == nullptr)
         return;
     const TolvaneWindowPtr closing = view->hostPtr();
+    const bool focused = uiHoldsFocus(m_paneContainer);
     unlinkAll(pane);
     detachPane(view);
     // The view may be the one whose button was pressed, so it goes on the next turn.
@@ -153,6 +167,8 @@ void TolvaneWindow::closePane(TolvaneWindow* pane)
     if (activeHost() == pane)
         setActivePane(m_panes.front().get());
     layoutPanes();
+    if (focused)
+        focusActivePane();
 }
 
 void TolvaneWindow::detachPane(PaneView* view)
@@ -176,6 +192,7 @@ void TolvaneWindow::movePane(PaneView* dragged, PaneView* target, DropZone zone)
 {
     if (dragged == nullptr || target == nullptr || dragged == target || m_panes.size() < 2)
         return;
+    const bool focused = uiHoldsFocus(m_paneContainer);
     if (zone == DropZone::center) {
         // Each view takes over the other's place, size and split view.
         const auto placeholder = std::make_unique<QWidget>();
@@ -202,6 +219,8 @@ void TolvaneWindow::movePane(PaneView* dragged, PaneView* target, DropZone zone)
     }
     setActivePane(dragged->host());
     linkChrome();
+    if (focused)
+        focusActivePane();
 }
 
 void TolvaneWindow::setActivePane(TolvaneWindow* pane)

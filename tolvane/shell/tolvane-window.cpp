@@ -8,6 +8,7 @@
 #include "tolvane/platform/dispatch.h"
 #include "tolvane/platform/paths.h"
 #include "tolvane/platform/ui/ui-app.h"
+#include "tolvane/platform/ui/ui-discard.h"
 #include "tolvane/platform/ui/ui-toolbar.h"
 #include "tolvane/shell/browser-frame.h"
 #include "tolvane/shell/pane-view.h"
@@ -429,6 +430,7 @@ void TolvaneWindow::rebuildMode(ViewMode mode)
     if (m_contentBox == nullptr)
         return;
 
+    const bool focused = uiHoldsFocus(m_contentBox);
     // The old view may be the one whose event led here, so it goes on the next turn.
     const QList<QWidget*> old = m_contentBox->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
     for (QWidget* view : old) {
@@ -442,11 +444,35 @@ void TolvaneWindow::rebuildMode(ViewMode mode)
 
     if (PaneView* paneView = pane())
         paneView->showMode(m_currentMode);
-    // The window's own first pane hands the keyboard to a new scrolling view; the other
-    // panes leave the focus where it is.
-    if (m_frame != nullptr)
+    // The window's own first pane hands the keyboard to a new scrolling view. Any pane
+    // whose old view held the keyboard hands it to the new one: left to itself, Qt would
+    // pass it along the tab chain to the sidebar, whose arrow keys navigate the pane.
+    if (focused)
+        focusContent();
+    else if (m_frame != nullptr)
         if (auto* scroll = qobject_cast<QAbstractScrollArea*>(view))
             scroll->setFocus(Qt::OtherFocusReason);
+}
+
+void TolvaneWindow::focusContent()
+{
+    if (m_contentBox == nullptr)
+        return;
+    const QList<QWidget*> views = m_contentBox->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    for (QWidget* view : views) {
+        if (view->isHidden())
+            continue;
+        if (view->focusPolicy() != Qt::NoFocus) {
+            view->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        for (QWidget* inner : view->findChildren<QWidget*>()) {
+            if (inner->focusPolicy() != Qt::NoFocus && inner->isVisibleTo(view)) {
+                inner->setFocus(Qt::OtherFocusReason);
+                return;
+            }
+        }
+    }
 }
 
 void TolvaneWindow::switchMode(ViewMode mode)

@@ -119,6 +119,9 @@ public:
     void rebuildMode(ViewMode mode);
     /// `rebuildMode` on the routed pane, else on this one.
     void switchMode(ViewMode mode);
+    /// Gives the keyboard focus to the view in the pane's content box (to the first
+    /// widget inside it that takes focus when the view itself takes none).
+    void focusContent();
 
     /// Whether a toolbar item of this window is enabled: "back" and "forward" follow the
     /// history of the pane they act on; the others are enabled.
@@ -299,6 +302,8 @@ private:
     /// Gives `fresh` a pane view beside `anchor` (`insertBeside`), builds its view in its
     /// mode and makes it the active pane.
     void addPaneBeside(PaneView* anchor, const TolvaneWindowPtr& fresh, bool vertical);
+    /// `focusContent` on the active pane when it is one of this window's.
+    void focusActivePane();
 
     std::string m_rootPath;
     DirNodePtr m_rootNode;

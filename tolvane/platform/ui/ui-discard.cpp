@@ -1,5 +1,6 @@
 #include "tolvane/platform/ui/ui-discard.h"
 
+#include <QApplication>
 #include <QScrollArea>
 #include <QWidget>
 
@@ -26,6 +27,12 @@ void yieldFocus(QWidget* widget)
 }
 
 } // namespace
+
+bool uiHoldsFocus(const QWidget* widget)
+{
+    const QWidget* focus = QApplication::focusWidget();
+    return widget != nullptr && focus != nullptr && (focus == widget || widget->isAncestorOf(focus));
+}
 
 void uiDiscard(QWidget* widget)
 {

@@ -8,6 +8,8 @@ class QWidget;
 /// a discarded widget is hidden, taken out of its parent's layout and children, and
 /// deleted on a later event-loop turn. Main thread.
 
+/// Whether the keyboard focus lies in `widget` or inside it. Null gives false.
+bool uiHoldsFocus(const QWidget* widget);
 /// Hides `widget`, unparents it and deletes it later. A keyboard focus inside it goes to
 /// the nearest ancestor that takes focus, so that no scroll area around it scrolls to
 /// wherever the focus would land next. Null is ignored.
