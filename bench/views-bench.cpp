@@ -83,6 +83,35 @@ TolvaneOutlineView* listOf(const TolvaneWindow& pane)
     return pane.contentBox()->findChild<TolvaneOutlineView*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+/// Notes the first paint of a list view's rows of `folder`, watching the whole application
+/// from before the view exists: its first paint can come in the same turn as the scan that
+/// makes it, before a watch on the view itself could be put in place.
+class FirstListPaint final : public QObject {
+public:
+    explicit FirstListPaint(std::string folder) : m_folder(std::move(folder))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~FirstListPaint() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool painted = false;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Paint || m_seen)
+            return false;
+        auto* outline = qobject_cast<TolvaneOutlineView*>(watched->parent());
+        if (outline == nullptr || outline->viewport() != watched || outline->source() == nullptr ||
+            outline->source()->rootNode()->path != m_folder)
+            return false;
+        m_seen = true;
+        QTimer::singleShot(0, this, [this] { painted = true; });
+        return false;
+    }
+
+private:
+    std::string m_folder;
+    bool m_seen = false;
+};
+
 /// Scrolls `outline` a page at a time to its end (or, `up`, from its end to its top), one
 /// step per turn of the event loop, painting each step; returns the milliseconds it took.
 double scrollToEnd(QAbstractScrollArea& outline, int stepDelayMs = 0, bool up = false)
@@ -119,17 +148,14 @@ TolvaneWindowPtr openWindow(const std::string& home)
 /// Navigates into `folder` and waits until its rows are on screen.
 TolvaneOutlineView* navigate(TolvaneWindow& window, const std::string& folder)
 {
+    FirstListPaint watch(folder);
     window.navigateLocal(folder);
     benchRunUntil([&] {
         const TolvaneOutlineView* outline = listOf(window);
         return !window.scanPendingGen() && outline && outline->source()->rootNode()->path == folder;
     });
-    TolvaneOutlineView* outline = listOf(window);
-    PaintWatch watch;
-    outline->viewport()->installEventFilter(&watch);
     benchRunUntil([&] { return watch.painted; });
-    outline->viewport()->removeEventFilter(&watch);
-    return outline;
+    return listOf(window);
 }
 
 int benchNavigate(const std::string& home, const std::string& folder)
