@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <utility>
 
 /// Work queues of the program: one main queue, whose work runs on the main thread one
 /// task at a time in submission order, and global queues that run work concurrently on
@@ -95,6 +96,14 @@ void globalAsync(QoS qos, std::function<void()> task);
 
 /// Runs `task` on a worker of `qos` once `delay` has passed. Any thread.
 void globalAsyncAfter(QoS qos, std::chrono::steady_clock::duration delay, std::function<void()> task);
+
+/// Lets go of `value` on a worker of the background pool: freeing a large folder's nodes
+/// and rows on the main thread would stall it. Nothing on the worker looks at `value`;
+/// what something else still holds stays as it is. Any thread.
+template <typename T> void releaseLater(T value)
+{
+    globalAsync(QoS::background, [held = std::move(value)]() mutable { T dropped = std::move(held); });
+}
 
 /// True on the process's main thread.
 bool isMainThread();

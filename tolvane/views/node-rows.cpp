@@ -2,6 +2,8 @@
 
 #include "tolvane/platform/dispatch.h"
 
+#include <utility>
+
 NodeRows::NodeRows(DirNodePtr root, Shown shown) : m_shown(std::move(shown))
 {
     m_root.node = std::move(root);
@@ -48,13 +50,8 @@ void NodeRows::adopt(NodeRow& place, std::vector<NodeRow> rows)
 
 void NodeRows::releaseLater(std::vector<DirNodePtr> keep)
 {
-    // Only the rows' nodes and the kept ones move; nothing on the worker looks at them.
-    Dispatch::globalAsync(QoS::background, [rows = std::move(m_root.rows), node = std::move(m_root.node),
-                                            keep = std::move(keep)]() mutable {
-        rows.clear();
-        node.reset();
-        keep.clear();
-    });
+    keep.push_back(std::move(m_root.node));
+    Dispatch::releaseLater(std::make_pair(std::move(m_root.rows), std::move(keep)));
     m_root.rows.clear();
     m_root.built = false;
 }

@@ -170,8 +170,5 @@ void NodeTreeModel::releaseLater(LevelRead read)
     // The rows and nodes of a read that is not shown are those of a whole folder.
     if (read.rows.empty() && (read.node == nullptr || read.node->children.empty()))
         return;
-    Dispatch::globalAsync(QoS::background, [read = std::move(read)]() mutable {
-        read.rows.clear();
-        read.node.reset();
-    });
+    Dispatch::releaseLater(std::move(read));
 }

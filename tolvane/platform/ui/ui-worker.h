@@ -25,7 +25,7 @@ void run(QObject* receiver, std::function<T()> work, std::function<void(T)> land
         auto result = std::make_shared<T>(work());
         Dispatch::mainAsync([weak, result, landed = std::move(landed)]() mutable {
             if (weak.isNull()) {
-                Dispatch::globalAsync(QoS::background, [result = std::move(result)] {});
+                Dispatch::releaseLater(std::move(result));
                 return;
             }
             landed(std::move(*result));
